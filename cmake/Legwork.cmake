@@ -1,0 +1,39 @@
+# Helpers shared by the rooms' CMakeLists.
+
+# Adds every subfolder of DIR that has a CMakeLists.txt.
+function(legwork_add_rooms DIR)
+  file(GLOB _rooms LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${DIR}/*)
+  list(SORT _rooms)
+  foreach(_room ${_rooms})
+    if(IS_DIRECTORY ${_room} AND EXISTS ${_room}/CMakeLists.txt)
+      add_subdirectory(${_room})
+    endif()
+  endforeach()
+endfunction()
+
+# legwork_room(NAME SOURCES_DIR [DEPS ...] [PRIVATE_DEPS ...])
+# A static library made of every .cpp in the current folder (recursively).
+# The include root is the repository root, so headers are included as "engine/core/World.h".
+function(legwork_room NAME)
+  cmake_parse_arguments(R "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${NAME} STATIC ${_src})
+  target_include_directories(${NAME} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${NAME} PUBLIC ${R_DEPS} PRIVATE ${R_PRIVATE_DEPS})
+  target_compile_definitions(${NAME} PRIVATE LEGWORK_CONTENT_DIR="${LEGWORK_CONTENT_DIR}")
+  set_property(GLOBAL APPEND PROPERTY LEGWORK_ROOMS ${NAME})
+endfunction()
+
+# legwork_test(NAME [DEPS ...]): a GoogleTest executable of every .cpp in the current folder.
+function(legwork_test NAME)
+  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${NAME} ${_src})
+  target_link_libraries(${NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${NAME} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${NAME} PRIVATE LEGWORK_CONTENT_DIR="${LEGWORK_CONTENT_DIR}"
+                                             LEGWORK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                             LEGWORK_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${NAME} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "MESA_SHADER_CACHE_DIR=${CMAKE_BINARY_DIR}/mesa-cache;SDL_VIDEODRIVER=offscreen")
+endfunction()

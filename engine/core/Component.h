@@ -1,0 +1,105 @@
+#pragma once
+// Component: the base of everything attached to a GameObject. Every hook is optional.
+//
+// Lifetime: created by a scene load, Instantiate or AddComponent; Awake runs right after the
+// component and its fields are in place; Start runs before its first Update; OnDestroy runs at the
+// end of the frame in which its object was destroyed. Components of inactive objects, and disabled
+// components, get no Update, LateUpdate or FixedUpdate.
+
+#include "engine/core/Handles.h"
+#include "engine/core/Routine.h"
+
+#include <cstring>
+
+class GameObject;
+class Transform;
+class World;
+class Time;
+class Log;
+class Collider;
+struct Collision;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& GetGameObject() const { return *_gameObject; }
+    Transform& GetTransform() const;
+    World& GetWorld() const;
+    const Time& GetTime() const;
+    Log& GetLog() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyed() const { return _destroyed; }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnCollisionEnter(Collision&) {}
+    virtual void OnAnimatorIK(int /*layer*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // Routines owned by this component; they stop when it is destroyed.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    // Delayed calls on game time.
+    template <class T>
+    void Invoke(void (T::*method)(), float seconds)
+    {
+        ScheduleInvoke(InvokeThunk<T>, &method, sizeof(method), seconds);
+    }
+    template <class T>
+    void CancelInvoke(void (T::*method)())
+    {
+        CancelInvokeRaw(InvokeThunk<T>, &method, sizeof(method));
+    }
+    void CancelInvoke();
+    template <class T>
+    bool IsInvoking(void (T::*method)()) const
+    {
+        return IsInvokingRaw(InvokeThunk<T>, &method, sizeof(method));
+    }
+
+    const HandleTable* Handles() const { return _handles; }
+    Handle GetHandle() const { return _handle; }
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    using Thunk = void (*)(Component&, const unsigned char*);
+    template <class T>
+    static void InvokeThunk(Component& c, const unsigned char* raw)
+    {
+        void (T::*m)();
+        std::memcpy(&m, raw, sizeof(m));
+        (static_cast<T&>(c).*m)();
+    }
+    void ScheduleInvoke(Thunk thunk, const void* method, size_t size, float seconds);
+    void CancelInvokeRaw(Thunk thunk, const void* method, size_t size);
+    bool IsInvokingRaw(Thunk thunk, const void* method, size_t size) const;
+
+    GameObject* _gameObject = nullptr;
+    const HandleTable* _handles = nullptr;
+    Handle _handle;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _destroyed = false;
+};

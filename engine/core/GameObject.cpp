@@ -1,0 +1,106 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+GameObject::GameObject(World& world, std::string name) : _world(world), _name(std::move(name)), _transform(*this) {}
+
+GameObject::~GameObject() = default;
+
+const HandleTable* GameObject::Handles() const { return &_world.Handles(); }
+
+bool GameObject::ActiveInHierarchy() const
+{
+    for (const GameObject* o = this; o; o = o->_parent)
+        if (!o->_activeSelf) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active)
+{
+    if (_activeSelf == active) return;
+    bool wasActive = ActiveInHierarchy();
+    _activeSelf = active;
+    bool nowActive = ActiveInHierarchy();
+    if (wasActive != nowActive) PropagateActivity(nowActive);
+}
+
+void GameObject::PropagateActivity(bool nowActive)
+{
+    for (auto& c : _components) _world.OnActivityChanged(*c, nowActive);
+    for (GameObject* child : _children)
+        if (child->_activeSelf) child->PropagateActivity(nowActive);
+}
+
+void GameObject::SetParent(GameObject* parent, bool keepWorldPose)
+{
+    if (parent == _parent || parent == this) return;
+    for (GameObject* p = parent; p; p = p->_parent)
+        if (p == this) return;  // would make a cycle
+
+    Vector3 position = _transform.Position();
+    Quaternion rotation = _transform.Rotation();
+    Vector3 scale = _transform.LossyScale();
+    bool wasActive = ActiveInHierarchy();
+
+    if (_parent) std::erase(_parent->_children, this);
+    _parent = parent;
+    if (_parent) {
+        _parent->_children.push_back(this);
+        Scene* scene = _parent->_scene;
+        std::vector<GameObject*> stack{this};
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            o->_scene = scene;
+            for (GameObject* c : o->_children) stack.push_back(c);
+        }
+    }
+    if (keepWorldPose) {
+        _transform.SetPosition(position);
+        _transform.SetRotation(rotation);
+        Vector3 parentScale = _parent ? _parent->_transform.LossyScale() : Vector3(1.0f);
+        auto safeDiv = [](float v, float s) { return std::abs(s) > 1e-12f ? v / s : v; };
+        _transform.SetLocalScale(
+            Vector3(safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y), safeDiv(scale.z, parentScale.z)));
+    }
+    bool nowActive = ActiveInHierarchy();
+    if (wasActive != nowActive) PropagateActivity(nowActive);
+}
+
+GameObject* GameObject::FindChild(std::string_view path) const
+{
+    const GameObject* current = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view name = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (GameObject* c : current->_children)
+            if (c->_name == name) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        current = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<GameObject*>(current);
+}
+
+GameObject& GameObject::Root()
+{
+    GameObject* o = this;
+    while (o->_parent) o = o->_parent;
+    return *o;
+}
+
+Component& GameObject::AttachComponent(std::unique_ptr<Component> component)
+{
+    Component& c = *component;
+    c._gameObject = this;
+    _components.push_back(std::move(component));
+    _world.OnComponentAttached(c);
+    return c;
+}
