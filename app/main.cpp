@@ -1,5 +1,7 @@
 // legwork: play in a window, or run headless (tests, autoplay, screenshots).
 
+#include "app/EngineSetup.h"
+#include "app/GameSetup.h"
 #include "engine/app/CommandLine.h"
 #include "engine/core/Core.h"
 
@@ -22,6 +24,8 @@ int main(int argc, char** argv)
     if (!options.logPath.empty() && !world.GetLog().OpenFile(options.logPath))
         world.GetLog().Warning("Cannot open the log file {}", options.logPath);
     if (options.seed) world.GetRandom().Seed(*options.seed);
+    SetUpEngine(world, options);
+    if (!SetUpGame(world, options)) return 1;
 
     int frames = options.frames < 0 ? 1 : options.frames;
     for (int i = 0; i < frames && !world.QuitRequested(); ++i) {
