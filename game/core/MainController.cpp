@@ -1,0 +1,127 @@
+#include "game/core/MainController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/scene/Fields.h"
+#include "game/core/ControllerFactory.h"
+#include "game/core/GameEvents.h"
+#include "game/core/PlayerStarterPosition.h"
+
+#include <algorithm>
+
+void MainController::Describe(Fields& f)
+{
+    f.Add("IsDermische", &MainController::IsDermische);
+    f.Add("_playerStarterPoint", &MainController::_playerStarterPoint);
+    // f.Add("_playerPrefab", &MainController::_playerPrefab);  // PENDING Prefab
+    f.Add("_playerView", &MainController::_playerView);
+    f.Add("_mainCameraPrefab", &MainController::_mainCameraPrefab);
+    f.Add("_useMouse", &MainController::_useMouse);
+}
+
+void MainController::AddController(BaseController* controller)
+{
+    if (!controller) return;
+    if (std::find(_controllers.begin(), _controllers.end(), controller) != _controllers.end()) return;
+    _controllers.push_back(controller);
+}
+
+void MainController::RemoveController(BaseController* controller)
+{
+    auto it = std::find(_controllers.begin(), _controllers.end(), controller);
+    if (it != _controllers.end()) _controllers.erase(it);
+}
+
+BaseController* MainController::Adopt(std::unique_ptr<BaseController> controller)
+{
+    if (!controller) return nullptr;
+    BaseController* raw = controller.get();
+    _owned.push_back(std::move(controller));
+    return raw;
+}
+
+// ---------------------------------------------------------------- creation
+
+void MainController::Awake()
+{
+    GetWorld().DontDestroyOnLoad(GetGameObject());
+    CreateControllers();
+}
+
+void MainController::CreateControllers()
+{
+    ControllerFactory* factory = GetWorld().GetService<ControllerFactory>();
+    if (!factory) {
+        GetLog().Warning("MainController: no controller factory is installed; the game runs without controllers");
+        CreatePlayer();
+        return;
+    }
+    MainController& self = *this;
+    _SDKcontroller = Adopt(factory->CreateSDKController(self));
+    _remoteConfigController = Adopt(factory->CreateRemoteConfigController(self));
+    _gameMode = Adopt(factory->CreateGameModeController(self));
+    _input = Adopt(factory->CreateInputController(self));
+    _playerController = Adopt(factory->CreatePlayerController(self));
+
+    CreatePlayer();
+    GameObject* player = _playerView.Get();
+    if (_playerController && player) factory->SetPlayer(*_playerController, *player);
+
+    _cameraMain = Adopt(factory->CreateCameraController(self, _mainCameraPrefab.Get(), player));
+    _enemyController = Adopt(factory->CreateEnemyController(self));
+    _collectables = Adopt(factory->CreateCollectableController(self));
+    _uiController = Adopt(factory->CreateUIController(self, player));
+    _objSpawnerController = Adopt(factory->CreateObjectSpawnerController(self));
+    _skinController = Adopt(factory->CreateSkinController(self));
+}
+
+Vector3 MainController::PlayerStartPosition()
+{
+    if (GameObject* point = _playerStarterPoint.Get()) return point->GetTransform().Position();
+    if (auto* marker = GetWorld().FindObjectOfType<PlayerStarterPosition>()) {
+        _playerStarterPoint = &marker->GetGameObject();
+        return marker->GetTransform().Position();
+    }
+    GetLog().Warning("MainController: the scene has no player start point; the player starts at the origin");
+    return Vector3(0.0f);
+}
+
+// ---------------------------------------------------------------- frame
+
+void MainController::Start()
+{
+    for (size_t i = 0; i < _controllers.size(); ++i) _controllers[i]->Initialize();
+    ControllerFactory* factory = GetWorld().GetService<ControllerFactory>();
+    if (factory && _gameMode) factory->LoadLevel(*_gameMode);
+}
+
+// The passes index the list instead of iterating it, so a controller that breaks the rule and
+// changes the list mid-pass cannot leave the walk on freed memory.
+void MainController::Update()
+{
+    for (size_t i = 0; i < _controllers.size(); ++i)
+        if (auto* e = dynamic_cast<IExecute*>(_controllers[i])) e->Execute();
+}
+
+void MainController::LateUpdate()
+{
+    for (size_t i = 0; i < _controllers.size(); ++i)
+        if (auto* e = dynamic_cast<ILateExecute*>(_controllers[i])) e->LateExecute();
+}
+
+void MainController::OnApplicationPause(bool paused)
+{
+    if (GameEvents::Current) GameEvents::Current->GeneralApplicationPause(paused);
+}
+
+void MainController::CreatePlayer()
+{
+    Vector3 start = PlayerStartPosition();
+    (void)start;
+    if (!_playerPrefab) {
+        GetLog().Warning("MainController: no player template is set; the game runs without a player");
+        return;
+    }
+}

@@ -1,0 +1,103 @@
+#pragma once
+// MainController: the composition root of the game, one component in the start scene that lives
+// for the whole run.
+//
+// When it wakes it keeps its object across scene loads, builds the controllers in their fixed
+// order (through the ControllerFactory service), creates the player character at the start point
+// and hands the camera its target. On its first frame it initialises every controller in list
+// order and loads the current level; from then on it calls Execute on every controller that
+// implements IExecute in Update, and LateExecute on those that implement ILateExecute in
+// LateUpdate. Controllers must not add or remove controllers while a pass is running.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Asset.h"
+#include "game/core/BaseController.h"
+
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+class Fields;
+class GameObject;
+class Prefab;
+class InputController;
+class GameModeController;
+
+class MainController : public Component {
+public:
+    static void Describe(Fields& f);
+
+    // Challenge flag: set when the level counter wraps after the last level; not persisted.
+    bool IsDermische = false;
+
+    // Appends the controller unless the list already holds that very object.
+    void AddController(BaseController* controller);
+    // Removes the controller if it is listed; the object itself is not disposed.
+    void RemoveController(BaseController* controller);
+    // The first listed controller whose run-time class is exactly T, or null. Asking for a base
+    // class does not find controllers of derived classes.
+    template <class T>
+    T* GetController() const
+    {
+        for (BaseController* c : _controllers)
+            if (typeid(*c) == typeid(T)) return static_cast<T*>(c);
+        return nullptr;
+    }
+    const std::vector<BaseController*>& Controllers() const { return _controllers; }
+
+    // Keeps a controller that registered itself while being constructed; the main controller owns
+    // it for the rest of the run. Returns the controller (null stays null).
+    BaseController* Adopt(std::unique_ptr<BaseController> controller);
+
+    bool UseMouse() const { return _useMouse; }
+    // The typed lookups take their class as a defaulted template argument so that game/core does
+    // not need the other rooms: the caller includes the controller's header.
+    template <class T = InputController>
+    T* Input() const
+    {
+        return dynamic_cast<T*>(_input);
+    }
+    template <class T = GameModeController>
+    T* GameMode() const
+    {
+        return dynamic_cast<T*>(_gameMode);
+    }
+    // The player character created when the main controller woke, or null.
+    GameObject* PlayerObject() const { return _playerView.Get(); }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    void CreateControllers();
+    Vector3 PlayerStartPosition();
+    void CreatePlayer();
+
+    // Set in the scene data.
+    Ref<GameObject> _playerStarterPoint;
+    Asset<Prefab> _playerPrefab;
+    Ref<GameObject> _playerView;
+    Ref<GameObject> _mainCameraPrefab;
+    bool _useMouse = true;
+
+    // Set at run time, in creation order.
+    std::vector<BaseController*> _controllers;
+    BaseController* _input = nullptr;
+    BaseController* _playerController = nullptr;
+    BaseController* _cameraMain = nullptr;
+    BaseController* _enemyController = nullptr;
+    BaseController* _gameMode = nullptr;
+    BaseController* _collectables = nullptr;
+    BaseController* _uiController = nullptr;
+    BaseController* _objSpawnerController = nullptr;
+    BaseController* _skinController = nullptr;
+    BaseController* _remoteConfigController = nullptr;
+    BaseController* _SDKcontroller = nullptr;
+
+    std::vector<std::unique_ptr<BaseController>> _owned;
+};
