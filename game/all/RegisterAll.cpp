@@ -1,10 +1,16 @@
 #include "game/all/RegisterAll.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Resources.h"
 
-// Add one include and one call per room, keeping them in folder order.
+// One include and one call per room, in folder order.
 
 void RegisterAllComponents(ComponentRegistry& registry)
 {
     (void)registry;
+}
+
+void RegisterAllAssetTypes(Resources& resources)
+{
+    (void)resources;
 }

@@ -1,8 +1,11 @@
 #pragma once
-// The one place that knows every room's components: registers them all with a registry.
-// Each room exposes its own Register<Room>Components(ComponentRegistry&) and adds its line to
-// RegisterAll.cpp (and its target to game/all/CMakeLists.txt) when it lands.
+// The one place that knows every room's content types: registers them with a World's registry and
+// Resources. Each room exposes Register<Room>Components(ComponentRegistry&) (and, if it has asset
+// types, Register<Room>AssetTypes(Resources&)) and adds its line to RegisterAll.cpp and its target
+// to game/all/CMakeLists.txt when it lands.
 
 class ComponentRegistry;
+class Resources;
 
 void RegisterAllComponents(ComponentRegistry& registry);
+void RegisterAllAssetTypes(Resources& resources);

@@ -1,0 +1,19 @@
+#pragma once
+// The content check: loads every scene (<content>/scenes/*.json) and every resource
+// (<content>/resources/**) with the given component and asset types, and returns every warning
+// that produced ("<file>: <object path>: <what>"), in a stable order. Nothing runs: objects are
+// built but never woken, then thrown away with a private World.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class ComponentRegistry;
+class Resources;
+
+struct ContentCheckSetup {
+    std::function<void(ComponentRegistry&)> registerComponents;
+    std::function<void(Resources&)> registerAssetTypes;
+};
+
+std::vector<std::string> CheckContent(const std::string& contentRoot, const ContentCheckSetup& setup);
