@@ -1,5 +1,6 @@
 #include "game/all/RegisterAll.h"
 
+#include "engine/render/RegisterRenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Resources.h"
 
@@ -7,7 +8,7 @@
 
 void RegisterAllComponents(ComponentRegistry& registry)
 {
-    (void)registry;
+    RegisterRenderComponents(registry);
 }
 
 void RegisterAllAssetTypes(Resources& resources)

@@ -1,0 +1,18 @@
+#pragma once
+// RenderOverlay: something that draws itself on top of the 3D scene with its own GL code (the UI).
+//
+// Register with Renderer::AddOverlay; the Renderer calls DrawOverlay once per drawn frame, after
+// the 3D scene, in registration order, with the GL context current, the frame's framebuffer bound
+// and the viewport covering it. Size is in pixels, origin bottom-left.
+// State on entry: depth test, depth writes, face culling, blending and scissor are off; no
+// program, vertex array or texture is bound. An overlay may change any state; the Renderer sets
+// what it needs again before it next draws.
+// Lifetime: the overlay must be removed (RemoveOverlay) before it is destroyed. A Component that
+// is an overlay is dropped by the Renderer when the World destroys it, as a safety net.
+// Never called in frames where nothing is drawn (no GL context). Main thread only.
+
+class RenderOverlay {
+public:
+    virtual ~RenderOverlay() = default;
+    virtual void DrawOverlay(int framebufferWidth, int framebufferHeight) = 0;
+};

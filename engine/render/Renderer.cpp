@@ -1,0 +1,221 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GpuContext.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ReadPixels.h"
+#include "engine/render/RenderOverlay.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SceneDrawer.h"
+#include "engine/render/VirtualCamera.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+namespace {
+
+template <class T>
+void AddOnce(std::vector<T*>& list, T* item)
+{
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
+SceneLook ResolveLook(const RenderSettings* s)
+{
+    SceneLook look;
+    // The defaults match a RenderSettings left as constructed.
+    Vector4 ambient{0.52f, 0.56f, 0.66f, 1.0f}, top{0.30f, 0.56f, 0.92f, 1.0f}, bottom{0.78f, 0.88f, 0.98f, 1.0f},
+        fog{0.80f, 0.89f, 0.98f, 1.0f};
+    float start = 25.0f, end = 90.0f;
+    bool fogOn = true;
+    if (s) {
+        ambient = s->AmbientColor();
+        top = s->SkyTop();
+        bottom = s->SkyBottom();
+        fog = s->FogColor();
+        start = s->FogStart();
+        end = s->FogEnd();
+        fogOn = s->Fog();
+    }
+    look.ambient = Vector3(ambient);
+    look.skyTop = Vector3(top);
+    look.skyBottom = Vector3(bottom);
+    look.fogColor = Vector3(fog);
+    look.fogStart = start;
+    look.fogEnd = end;
+    look.fog = fogOn;
+    return look;
+}
+
+}  // namespace
+
+Renderer::Renderer(World& world) : _world(world) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::SetDisplay(Display* display) { _display = display; }
+
+bool Renderer::CanDraw() const { return _display && gpu::HasContext(); }
+
+int Renderer::ScreenWidth() const { return _display ? std::max(1, _display->DrawableWidth()) : _nominalWidth; }
+
+int Renderer::ScreenHeight() const { return _display ? std::max(1, _display->DrawableHeight()) : _nominalHeight; }
+
+void Renderer::SetNominalScreenSize(int width, int height)
+{
+    _nominalWidth = std::max(1, width);
+    _nominalHeight = std::max(1, height);
+}
+
+PixelRect Renderer::SafeArea() const
+{
+    if (_display) return _display->SafeArea();
+    return {0, 0, _nominalWidth, _nominalHeight};
+}
+
+void Renderer::AddOverlay(RenderOverlay* overlay)
+{
+    if (overlay) AddOnce(_overlays, overlay);
+}
+
+void Renderer::RemoveOverlay(RenderOverlay* overlay) { std::erase(_overlays, overlay); }
+
+void Renderer::Add(MeshRenderer& m)
+{
+    if (m.rendererIndex >= 0) return;
+    m.rendererIndex = int(_meshes.size());
+    _meshes.push_back(&m);
+}
+
+void Renderer::Remove(MeshRenderer& m)
+{
+    int i = m.rendererIndex;
+    if (i < 0 || size_t(i) >= _meshes.size() || _meshes[size_t(i)] != &m) return;
+    _meshes[size_t(i)] = _meshes.back();
+    _meshes[size_t(i)]->rendererIndex = i;
+    _meshes.pop_back();
+    m.rendererIndex = -1;
+}
+
+void Renderer::Add(Light& l) { AddOnce(_lights, &l); }
+void Renderer::Remove(Light& l) { std::erase(_lights, &l); }
+void Renderer::Add(Camera& c) { AddOnce(_cameras, &c); }
+void Renderer::Remove(Camera& c) { std::erase(_cameras, &c); }
+void Renderer::Add(RenderSettings& s) { AddOnce(_settings, &s); }
+void Renderer::Remove(RenderSettings& s) { std::erase(_settings, &s); }
+
+Light* Renderer::MainLight() const { return _lights.empty() ? nullptr : _lights.front(); }
+
+RenderSettings* Renderer::Settings() const { return _settings.empty() ? nullptr : _settings.front(); }
+
+Camera* Renderer::MainCamera() const
+{
+    for (Camera* c : _cameras)
+        if (!c->TargetTexture()) return c;
+    return nullptr;
+}
+
+void Renderer::OnComponentDestroyed(Component& component)
+{
+    // Normally gone already through OnDisable; this covers a component destroyed while disabled
+    // and overlays that forgot to unregister.
+    if (auto* m = dynamic_cast<MeshRenderer*>(&component)) Remove(*m);
+    if (auto* l = dynamic_cast<Light*>(&component)) Remove(*l);
+    if (auto* c = dynamic_cast<Camera*>(&component)) Remove(*c);
+    if (auto* s = dynamic_cast<RenderSettings*>(&component)) Remove(*s);
+    if (auto* v = dynamic_cast<VirtualCamera*>(&component)) _brain.Remove(*v);
+    if (auto* o = dynamic_cast<RenderOverlay*>(&component)) RemoveOverlay(o);
+}
+
+void Renderer::LateFrame()
+{
+    if (Camera* main = MainCamera()) {
+        Transform& t = main->GetTransform();
+        CameraPose current{t.Position(), t.Rotation(), main->FieldOfView()};
+        CameraPose pose;
+        if (_brain.Update(_world.GetTime().UnscaledDeltaTime(), current, main->BaseFieldOfView(), pose)) {
+            t.SetPositionAndRotation(pose.position, pose.rotation);
+            main->SetFieldOfViewOverride(pose.fieldOfView);
+        } else {
+            main->SetFieldOfViewOverride(0.0f);
+        }
+    }
+    if (CanDraw()) DrawFrame();
+}
+
+static ViewRequest MakeView(const Camera& camera, unsigned framebuffer, int width, int height)
+{
+    ViewRequest v;
+    const Transform& t = camera.GetTransform();
+    v.position = t.Position();
+    v.rotation = t.Rotation();
+    v.fieldOfView = camera.FieldOfView();
+    v.nearClip = camera.NearClip();
+    v.farClip = camera.FarClip();
+    v.cullingMask = camera.CullingMask();
+    v.framebuffer = framebuffer;
+    v.width = width;
+    v.height = height;
+    v.clearToSky = camera.Clear() == Camera::ClearMode::Sky;
+    v.background = camera.BackgroundColor();
+    return v;
+}
+
+bool Renderer::RenderNow(Camera& camera)
+{
+    if (!gpu::HasContext() || !camera.TargetTexture()) return false;
+    if (!_drawer) _drawer = std::make_unique<SceneDrawer>(_world.GetLog());
+    RenderTexture& target = *camera.TargetTexture();
+    if (!target.Bind()) return false;
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    bool ok = _drawer->Draw(MakeView(camera, unsigned(framebuffer), target.Width(), target.Height()), _meshes,
+                            MainLight(), ResolveLook(Settings()), _stats);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return ok;
+}
+
+void Renderer::DrawFrame()
+{
+    _stats = {};
+    if (!_drawer) _drawer = std::make_unique<SceneDrawer>(_world.GetLog());
+    for (Camera* c : _cameras)
+        if (c->TargetTexture()) RenderNow(*c);
+
+    int width = ScreenWidth(), height = ScreenHeight();
+    unsigned framebuffer = _display->Framebuffer();
+    if (Camera* main = MainCamera()) {
+        _drawer->Draw(MakeView(*main, framebuffer, width, height), _meshes, MainLight(), ResolveLook(Settings()),
+                      _stats);
+    } else {
+        // No camera: an empty sky-coloured screen under the overlays.
+        SceneLook look = ResolveLook(Settings());
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, width, height);
+        glClearColor(look.skyBottom.r, look.skyBottom.g, look.skyBottom.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    // By index: an overlay may register another one while drawing.
+    for (size_t i = 0; i < _overlays.size(); ++i) _overlays[i]->DrawOverlay(width, height);
+    glDepthMask(GL_TRUE);
+}
+
+Image Renderer::ReadScreen()
+{
+    if (!CanDraw()) return {};
+    glBindFramebuffer(GL_FRAMEBUFFER, _display->Framebuffer());
+    return ReadBoundFramebuffer(ScreenWidth(), ScreenHeight());
+}

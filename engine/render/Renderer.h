@@ -1,0 +1,110 @@
+#pragma once
+// Renderer: the engine system that draws the world. In the World's LateFrame it first updates the
+// virtual cameras (which pose the main camera), then, when it has a Display with a GL context,
+// draws: the shadow map of the directional light, every camera that renders into a RenderTexture,
+// the main camera onto the display, and last the overlays (the UI) in registration order.
+// Without a Display it draws nothing and needs no GL at all, so headless logic runs work as is.
+//
+// Scene components (MeshRenderer, Light, Camera, VirtualCamera, RenderSettings) register
+// themselves while they are enabled. Main thread only.
+
+#include "engine/core/WorldSystem.h"
+#include "engine/render/CameraBrain.h"
+#include "engine/render/Display.h"
+#include "engine/render/Image.h"
+
+#include <memory>
+#include <vector>
+
+class World;
+class Camera;
+class Light;
+class MeshRenderer;
+class RenderSettings;
+class RenderOverlay;
+class SceneDrawer;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int instances = 0;
+    int triangles = 0;
+    int shadowCasters = 0;
+};
+
+class Renderer final : public WorldSystem {
+public:
+    explicit Renderer(World& world);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // --- where the frame goes ---
+    // nullptr: draw nothing. The display must outlive the Renderer or be unset first.
+    void SetDisplay(Display* display);
+    Display* GetDisplay() const { return _display; }
+    // A display and a current GL context.
+    bool CanDraw() const;
+    // The drawable size in pixels. Without a display: the nominal size (540x960 unless set), so
+    // layout and input mapping behave the same in headless runs.
+    int ScreenWidth() const;
+    int ScreenHeight() const;
+    void SetNominalScreenSize(int width, int height);
+    // The safe area of the screen in pixels (origin bottom-left); the whole screen here.
+    PixelRect SafeArea() const;
+
+    // --- overlays (the UI) ---
+    // Appended to the list; adding the same overlay twice keeps one entry.
+    void AddOverlay(RenderOverlay* overlay);
+    void RemoveOverlay(RenderOverlay* overlay);
+    size_t OverlayCount() const { return _overlays.size(); }
+
+    // --- cameras ---
+    CameraBrain& Brain() { return _brain; }
+    const CameraBrain& Brain() const { return _brain; }
+    // The camera that draws onto the display: the first enabled Camera without a target texture.
+    Camera* MainCamera() const;
+    // Draws one camera into its target texture now (shop pictures and the like). False when
+    // nothing can be drawn or the camera has no target.
+    bool RenderNow(Camera& camera);
+
+    // What the display shows for the frame drawn last (before it is presented), top row first.
+    // Empty when nothing can be drawn.
+    Image ReadScreen();
+
+    const RenderStats& Stats() const { return _stats; }
+
+    // --- used by the components ---
+    void Add(MeshRenderer& m);
+    void Remove(MeshRenderer& m);
+    void Add(Light& l);
+    void Remove(Light& l);
+    void Add(Camera& c);
+    void Remove(Camera& c);
+    void Add(RenderSettings& s);
+    void Remove(RenderSettings& s);
+    const std::vector<MeshRenderer*>& MeshRenderers() const { return _meshes; }
+    // The first enabled directional light, if any.
+    Light* MainLight() const;
+    // The settings of the scene, or nullptr for the built-in defaults.
+    RenderSettings* Settings() const;
+
+    // --- WorldSystem ---
+    void LateFrame() override;
+    void OnComponentDestroyed(Component& component) override;
+
+private:
+    void DrawFrame();
+
+    World& _world;
+    Display* _display = nullptr;
+    int _nominalWidth = 540;
+    int _nominalHeight = 960;
+    CameraBrain _brain;
+    std::vector<RenderOverlay*> _overlays;
+    std::vector<MeshRenderer*> _meshes;
+    std::vector<Light*> _lights;
+    std::vector<Camera*> _cameras;
+    std::vector<RenderSettings*> _settings;
+    std::unique_ptr<SceneDrawer> _drawer;
+    RenderStats _stats;
+};
