@@ -5,6 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Prefab.h"
 #include "game/core/ControllerFactory.h"
 #include "game/core/GameEvents.h"
 #include "game/core/PlayerStarterPosition.h"
@@ -15,7 +17,7 @@ void MainController::Describe(Fields& f)
 {
     f.Add("IsDermische", &MainController::IsDermische);
     f.Add("_playerStarterPoint", &MainController::_playerStarterPoint);
-    // f.Add("_playerPrefab", &MainController::_playerPrefab);  // PENDING Prefab
+    f.Add("_playerPrefab", &MainController::_playerPrefab);
     f.Add("_playerView", &MainController::_playerView);
     f.Add("_mainCameraPrefab", &MainController::_mainCameraPrefab);
     f.Add("_useMouse", &MainController::_useMouse);
@@ -116,12 +118,16 @@ void MainController::OnApplicationPause(bool paused)
     if (GameEvents::Current) GameEvents::Current->GeneralApplicationPause(paused);
 }
 
+// The start point's own rotation is ignored: the player always starts facing world +z.
 void MainController::CreatePlayer()
 {
     Vector3 start = PlayerStartPosition();
-    (void)start;
-    if (!_playerPrefab) {
+    _playerView = nullptr;
+    if (!_playerPrefab && _playerPrefab.Path().empty()) {
         GetLog().Warning("MainController: no player template is set; the game runs without a player");
         return;
     }
+    // A template that did not load has been reported by Instantiate.
+    _playerView = Instantiate(GetWorld(), _playerPrefab, start, math::Identity());
+    if (!_playerView) GetLog().Warning("MainController: the game runs without a player");
 }

@@ -1,0 +1,27 @@
+#include "game/compose/GameControllerFactory.h"
+
+#include "game/core/MainController.h"
+#include "game/level/GameModeController.h"
+
+// The slots in their order, and the room each one belongs to:
+//  1. SDKController            (services)  - not written yet
+//  2. RemoteConfigController   (services)  - not written yet
+//  3. GameModeController       (level)
+//  4. InputController          (input)
+//  5. PlayerController         (player)    - not written yet; SetPlayer hands it the character
+//  6. CameraController         (camera)    - not written yet; gets the rig and the player
+//  7. EnemyController          (enemies)   - not written yet
+//  8. CollectableController    (economy)   - not written yet
+//  9. UIController             (ui)        - not written yet; gets the player
+// 10. ObjectSpawnerController  (hazards)   - not written yet
+// 11. SkinController           (skins)     - not written yet
+
+ControllerFactory::Made GameControllerFactory::CreateGameModeController(MainController& main)
+{
+    return std::make_unique<GameModeController>(main);
+}
+
+void GameControllerFactory::LoadLevel(BaseController& gameModeController)
+{
+    if (auto* gameMode = dynamic_cast<GameModeController*>(&gameModeController)) gameMode->LoadLevel();
+}

@@ -1,0 +1,13 @@
+#pragma once
+// GameControllerFactory: the game's ControllerFactory, the one place that knows every room's
+// controller class. The main controller (game/core) calls its slots in the fixed order; a room
+// adds its controller by overriding its own slot here, so no room depends on another and the
+// order never changes.
+
+#include "game/core/ControllerFactory.h"
+
+class GameControllerFactory final : public ControllerFactory {
+public:
+    Made CreateGameModeController(MainController& main) override;
+    void LoadLevel(BaseController& gameModeController) override;
+};

@@ -1,0 +1,99 @@
+#pragma once
+// A running start scene for the level flow: a scene manager over a scratch content folder whose
+// Level0..Level10 each hold one object named after the level, a store in memory, the three hubs
+// and a main controller built by the game's own controller factory.
+
+#include "engine/core/Core.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/compose/GameControllerFactory.h"
+#include "game/core/GameEvents.h"
+#include "game/core/InputEvents.h"
+#include "game/core/MainController.h"
+#include "game/core/UIEvents.h"
+#include "game/level/GameModeController.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+class LevelFlowTest : public ::testing::Test {
+protected:
+    ManualClock clock;
+    World world{clock};
+    std::filesystem::path content;
+    std::unique_ptr<KeyValueStore> store;
+    GameControllerFactory factory;
+    std::unique_ptr<LogCapture> log;
+    GameEvents* game = nullptr;
+    MainController* main = nullptr;
+
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "legwork-levels-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        content = pattern;
+        std::filesystem::create_directories(content / "scenes");
+        for (int i = 0; i <= 10; ++i) {
+            std::ofstream(content / "scenes" / ("Level" + std::to_string(i) + ".json"))
+                << R"({"objects": [{"name": "Level)" << i << R"( ground"}]})";
+        }
+        world.GetLog().SetConsole(false);
+        log = std::make_unique<LogCapture>(world.GetLog());
+        world.AddSystem<SceneManager>(world, content.string());
+        store = std::make_unique<KeyValueStore>(world.GetLog());
+        world.SetService<KeyValueStore>(store.get());
+        world.SetService<ControllerFactory>(&factory);
+    }
+
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(content, ec);
+    }
+
+    // The start scene's objects, after the store holds what a test wants.
+    void StartGame()
+    {
+        Scene& start = world.CreateScene("Start");
+        world.SetActiveScene(start);
+        game = &world.CreateObject("GameEvents").AddComponent<GameEvents>();
+        world.CreateObject("InputEvents").AddComponent<InputEvents>();
+        world.CreateObject("UIEvents").AddComponent<UIEvents>();
+        main = &world.CreateObject("MainController").AddComponent<MainController>();
+    }
+
+    void Frames(int n = 1)
+    {
+        for (int i = 0; i < n; ++i) {
+            clock.Advance(1.0 / 60.0);
+            world.RunFrame();
+        }
+    }
+
+    GameModeController& GameMode() { return *main->GameMode(); }
+
+    // The scene bookkeeping lines written so far, in order; cleared by each call.
+    std::vector<std::string> TakeSceneLines()
+    {
+        std::vector<std::string> out;
+        for (const auto& line : log->Lines())
+            if (line.text.starts_with("Scene ")) out.push_back(line.text);
+        log->Clear();
+        return out;
+    }
+
+    // Level scenes whose ground object exists now.
+    std::vector<std::string> GroundsPresent() const
+    {
+        std::vector<std::string> out;
+        for (const auto& o : world.Objects())
+            if (!o->IsDestroyed() && o->Name().ends_with(" ground")) out.push_back(o->Name());
+        return out;
+    }
+};

@@ -1,0 +1,183 @@
+// The level sequence: first load, win, wrap into challenge mode, loss and restart, the events of a
+// level change, the time scale, and stored numbers that name no level.
+
+#include "LevelFixture.h"
+
+#include "game/core/SaveKeyManager.h"
+
+#include <functional>
+#include <tuple>
+
+using Lines = std::vector<std::string>;
+
+namespace {
+
+TEST_F(LevelFlowTest, AFreshStoreLoadsLevel0OnTheFirstFrame)
+{
+    StartGame();
+    EXPECT_TRUE(GroundsPresent().empty());
+    Frames(1);
+    EXPECT_EQ(TakeSceneLines(), (Lines{"Scene Level0 was added in sceneList", "Scene Level0 was loaded"}));
+    EXPECT_EQ(GameMode().CurrentLevelIndex(), 0);
+    EXPECT_EQ(GameMode().GameMode(), ::GameMode::Level);
+    Frames(1);
+    EXPECT_EQ(GroundsPresent(), (Lines{"Level0 ground"}));
+    EXPECT_FALSE(store->Has(SaveKeyManager::LevelNumber)) << "loading writes nothing";
+}
+
+TEST_F(LevelFlowTest, WinningLevel3StoresTheNextAndLoadsItOnlyOnNextLevel)
+{
+    store->SetInt(SaveKeyManager::LevelNumber, 3);
+    store->SetInt(SaveKeyManager::ComplitedLevelValue, 7);
+    StartGame();
+    Frames(2);
+    EXPECT_EQ(GroundsPresent(), (Lines{"Level3 ground"}));
+    TakeSceneLines();
+
+    game->LevelEnd();
+    game->LevelComplete();
+    EXPECT_EQ(store->GetInt(SaveKeyManager::LevelNumber), 4);
+    EXPECT_EQ(store->GetInt(SaveKeyManager::ComplitedLevelValue), 8);
+    EXPECT_FALSE(main->IsDermische);
+    bool counted = false;
+    for (const auto& line : log->Lines()) counted |= line.level == LogLevel::Warning && line.text == "8";
+    EXPECT_TRUE(counted) << "the win counter is logged as a warning";
+    Frames(2);
+    EXPECT_EQ(GroundsPresent(), (Lines{"Level3 ground"})) << "winning loads nothing";
+    EXPECT_TRUE(TakeSceneLines().empty());
+
+    game->NextLevel();
+    EXPECT_EQ(TakeSceneLines(), (Lines{"Scene Level3 was unloaded", "Scene Level4 was added in sceneList",
+                                       "Scene Level4 was loaded"}));
+    Frames(3);
+    EXPECT_EQ(GroundsPresent(), (Lines{"Level4 ground"}));
+    EXPECT_EQ(GameMode().ScenesList().at("Level3"), false);
+    EXPECT_EQ(GameMode().ScenesList().at("Level4"), true);
+}
+
+TEST_F(LevelFlowTest, WinningLevel10WrapsToLevel0InChallengeMode)
+{
+    store->SetInt(SaveKeyManager::LevelNumber, 10);
+    store->SetInt(SaveKeyManager::ComplitedLevelValue, 11);
+    StartGame();
+    Frames(2);
+    game->LevelComplete();
+    EXPECT_EQ(store->GetInt(SaveKeyManager::LevelNumber), 0);
+    EXPECT_EQ(store->GetInt(SaveKeyManager::ComplitedLevelValue), 12) << "the win count never wraps";
+    EXPECT_TRUE(main->IsDermische);
+
+    TakeSceneLines();
+    game->NextLevel();
+    EXPECT_EQ(TakeSceneLines(), (Lines{"Scene Level10 was unloaded", "Scene Level0 was added in sceneList",
+                                       "Scene Level0 was loaded"}));
+    Frames(3);
+    EXPECT_EQ(GroundsPresent(), (Lines{"Level0 ground"}));
+
+    // The flag stays on for the rest of the run.
+    game->LevelComplete();
+    EXPECT_TRUE(main->IsDermische);
+    EXPECT_EQ(store->GetInt(SaveKeyManager::LevelNumber), 1);
+}
+
+TEST_F(LevelFlowTest, LosingAndRestartingLevel5ReloadsTheSameLevel)
+{
+    store->SetInt(SaveKeyManager::LevelNumber, 5);
+    StartGame();
+    Frames(2);
+    TakeSceneLines();
+
+    game->LevelFailed();
+    game->LevelRestart();
+    EXPECT_EQ(TakeSceneLines(), (Lines{"Scene Level5 was unloaded", "Scene Level5 was loaded"}));
+    EXPECT_EQ(GameMode().CurrentLevelIndex(), 5);
+    EXPECT_EQ(store->GetInt(SaveKeyManager::LevelNumber), 5);
+    Frames(3);
+    EXPECT_EQ(GroundsPresent(), (Lines{"Level5 ground"})) << "one copy of the level, freshly loaded";
+}
+
+TEST_F(LevelFlowTest, EveryLevelChangeRaisesCameraSceneAndPlayerEventsInOrder)
+{
+    StartGame();
+    struct Probe : Component {
+        Lines heard;
+        void Camera(const std::string& name) { heard.push_back("camera " + name); }
+        void Changed() { heard.push_back("scene changed"); }
+        void PlayerActive(bool on) { heard.push_back(on ? "player on" : "player off"); }
+    };
+    auto& probe = world.CreateObject("Probe").AddComponent<Probe>();
+    game->OnSettingActiveCamera.Subscribe(&probe, &Probe::Camera);
+    game->OnSceneChanged.Subscribe(&probe, &Probe::Changed);
+    game->OnPlayerControllerSetActive.Subscribe(&probe, &Probe::PlayerActive);
+    const Lines once = {"camera Up-to-up Virtual Camera", "scene changed", "player off"};
+
+    Frames(1);  // the first load
+    EXPECT_EQ(probe.heard, once);
+
+    GameEvents& hub = *game;
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"next level", [&] { hub.NextLevel(); }},
+        {"restart", [&] { hub.LevelRestart(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        probe.heard.clear();
+        change();
+        EXPECT_EQ(probe.heard, once) << name;
+    }
+}
+
+TEST_F(LevelFlowTest, PauseStopsTimeAndResumeOrLevelStartRunIt)
+{
+    StartGame();
+    Frames(1);
+    GameEvents& hub = *game;
+    const std::vector<std::tuple<const char*, std::function<void()>, float>> steps = {
+        {"pause", [&] { hub.GamePaused(); }, 0.0f},
+        {"resume", [&] { hub.GameResumed(); }, 1.0f},
+        {"pause again", [&] { hub.GamePaused(); }, 0.0f},
+        {"level start", [&] { hub.LevelStart(); }, 1.0f},
+    };
+    for (const auto& [name, step, scale] : steps) {
+        step();
+        EXPECT_EQ(world.GetTime().TimeScale(), scale) << name;
+    }
+    // Failing a level sets the time scale elsewhere; starting the next one runs it again.
+    world.GetTime().SetTimeScale(0.0f);
+    game->LevelStart();
+    EXPECT_EQ(world.GetTime().TimeScale(), 1.0f);
+}
+
+TEST_F(LevelFlowTest, AStoredNumberWithoutALevelLoadsLevel0WithAWarning)
+{
+    for (int stored : {-1, 11, 99}) {
+        SCOPED_TRACE(stored);
+        World other(clock);
+        other.GetLog().SetConsole(false);
+        LogCapture otherLog(other.GetLog());
+        other.AddSystem<SceneManager>(other, content.string());
+        KeyValueStore otherStore(other.GetLog());
+        otherStore.SetInt(SaveKeyManager::LevelNumber, stored);
+        other.SetService<KeyValueStore>(&otherStore);
+        other.SetService<ControllerFactory>(&factory);
+        GameEvents& hub = other.CreateObject("GameEvents").AddComponent<GameEvents>();
+        MainController& otherMain = other.CreateObject("MainController").AddComponent<MainController>();
+
+        other.RunFrame();
+        EXPECT_TRUE(otherLog.Contains("Stored level number " + std::to_string(stored) + " has no scene"));
+        EXPECT_TRUE(otherLog.Contains("Scene Level0 was loaded"));
+        EXPECT_EQ(otherMain.GameMode()->CurrentLevelIndex(), 0);
+        EXPECT_EQ(otherStore.GetInt(SaveKeyManager::LevelNumber), stored) << "nothing saved is lost by loading";
+
+        hub.LevelComplete();
+        EXPECT_EQ(otherStore.GetInt(SaveKeyManager::LevelNumber), 1) << "progress carries on from Level0";
+    }
+}
+
+TEST_F(LevelFlowTest, TheGamesFactoryRegistersTheControllersThatExistInTheirSlots)
+{
+    StartGame();
+    ASSERT_FALSE(main->Controllers().empty());
+    EXPECT_EQ(main->Controllers().front(), main->GetController<GameModeController>());
+    EXPECT_EQ(main->GameMode(), main->GetController<GameModeController>());
+}
+
+}  // namespace
