@@ -3,12 +3,14 @@
 #include "engine/render/RegisterRenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Resources.h"
+#include "game/core/CoreComponents.h"
 
 // One include and one call per room, in folder order.
 
 void RegisterAllComponents(ComponentRegistry& registry)
 {
     RegisterRenderComponents(registry);
+    RegisterCoreComponents(registry);
 }
 
 void RegisterAllAssetTypes(Resources& resources)
