@@ -177,7 +177,8 @@ void World::RunFrame()
     _fixedAccumulator += _time._deltaTime;
     int steps = 0;
     constexpr double fixed = Time::kFixedDeltaTime;
-    while (_fixedAccumulator >= fixed - 1e-9 && steps < kMaxFixedSteps) {
+    // A stopped game runs no step, even with a step's worth left over from a long frame.
+    while (_time._timeScale > 0.0f && _fixedAccumulator >= fixed - 1e-9 && steps < kMaxFixedSteps) {
         _fixedAccumulator -= fixed;
         ++steps;
         _time._inFixedStep = true;
