@@ -37,7 +37,15 @@ namespace {
 
 std::string Join(const std::string& parent, const std::string& name)
 {
+    if (name.empty()) return parent;
     return parent.empty() ? name : parent + "/" + name;
+}
+
+bool HasChildNamed(const GameObject& object, const std::string& name)
+{
+    for (const GameObject* child : object.Children())
+        if (child->Name() == name) return true;
+    return false;
 }
 
 }  // namespace
@@ -175,7 +183,7 @@ void ObjectBuilder::ReportUnused(const std::vector<PendingOverride>& overrides, 
     }
 }
 
-void ObjectBuilder::ApplyExtras(GameObject& object, const Extras* extras)
+void ObjectBuilder::ApplyExtras(GameObject& object, const Extras* extras, std::vector<PendingOverride>& overrides)
 {
     for (const Extras* e = extras; e; e = e->outer) {
         const ObjectData& x = *e->node;
@@ -189,10 +197,30 @@ void ObjectBuilder::ApplyExtras(GameObject& object, const Extras* extras)
         if (x.active) object.SetActive(*x.active);
         if (!x.id.empty() && !e->scope->ids.emplace(x.id, &object).second)
             WarnAt(e->scope->file, e->path, "the id '" + x.id + "' is used twice");
-        std::vector<PendingOverride> none;
-        AddComponents(object, x.components, *e->scope, e->path, none);
-        for (const ObjectData& child : x.children)
-            BuildNode(child, &object, nullptr, *e->scope, Join(e->path, DeclaredName(child, _resources)), none, nullptr);
+        AddComponents(object, x.components, *e->scope, e->path, overrides);
+        BuildChildren(object, x.children, *e->scope, e->path, overrides);
+    }
+}
+
+void ObjectBuilder::BuildChildren(GameObject& object, const std::vector<ObjectData>& children, FileScope& scope,
+                                  const std::string& path, std::vector<PendingOverride>& overrides)
+{
+    std::vector<PendingOverride> below;
+    for (const ObjectData& child : children) {
+        std::string name = DeclaredName(child, _resources);
+        below.clear();
+        // An override path names the first child of that name.
+        if (!HasChildNamed(object, name)) {
+            for (const PendingOverride& o : overrides) {
+                if (o.remaining == name)
+                    below.push_back(PendingOverride{o.data, std::string(), o.scope, o.where, o.used});
+                else if (o.remaining.size() > name.size() && o.remaining.compare(0, name.size(), name) == 0 &&
+                         o.remaining[name.size()] == '/')
+                    below.push_back(
+                        PendingOverride{o.data, o.remaining.substr(name.size() + 1), o.scope, o.where, o.used});
+            }
+        }
+        BuildNode(child, &object, nullptr, scope, Join(path, name), below, nullptr);
     }
 }
 
@@ -205,7 +233,7 @@ GameObject& ObjectBuilder::BuildNode(const ObjectData& node, GameObject* parent,
         // A prefab whose root is itself an instance of another prefab: the outer files' additions
         // go on top of the inner ones.
         GameObject& root = BuildInstance(node, parent, scene, scope, path, overrides);
-        ApplyExtras(root, extras);
+        ApplyExtras(root, extras, overrides);
         return root;
     }
 
@@ -222,26 +250,8 @@ GameObject& ObjectBuilder::BuildNode(const ObjectData& node, GameObject* parent,
 
     AddComponents(object, node.components, scope, path, overrides);
 
-    for (size_t i = 0; i < node.children.size(); ++i) {
-        const ObjectData& child = node.children[i];
-        std::string name = DeclaredName(child, _resources);
-        bool firstOfName = true;
-        for (size_t k = 0; k < i && firstOfName; ++k)
-            firstOfName = DeclaredName(node.children[k], _resources) != name;
-        std::vector<PendingOverride> below;
-        if (firstOfName) {
-            for (const PendingOverride& o : overrides) {
-                if (o.remaining == name)
-                    below.push_back(PendingOverride{o.data, std::string(), o.scope, o.where, o.used});
-                else if (o.remaining.size() > name.size() && o.remaining.compare(0, name.size(), name) == 0 &&
-                         o.remaining[name.size()] == '/')
-                    below.push_back(PendingOverride{o.data, o.remaining.substr(name.size() + 1), o.scope, o.where, o.used});
-            }
-        }
-        BuildNode(child, &object, nullptr, scope, Join(path, name), below, nullptr);
-    }
-
-    ApplyExtras(object, extras);
+    BuildChildren(object, node.children, scope, path, overrides);
+    ApplyExtras(object, extras, overrides);
 
     for (const PendingOverride& o : overrides) {
         if (!o.remaining.empty() || !o.data->active) continue;
@@ -263,15 +273,16 @@ void ObjectBuilder::AddComponents(GameObject& object, const std::vector<Componen
         const std::string* path;
     };
     std::vector<Value> values;
-    for (size_t i = 0; i < components.size(); ++i) {
-        const ComponentData& data = components[i];
+    for (const ComponentData& data : components) {
         const ComponentType* type = _registry.Find(data.type);
         if (!type) {
             WarnAt(scope.file, path, "unknown component type '" + data.type + "'");
             continue;
         }
+        // Counted over the object's components so far, additions from outer files included.
         int index = 0;
-        for (size_t k = 0; k < i; ++k) index += components[k].type == data.type ? 1 : 0;
+        for (const auto& existing : object.Components())
+            index += _registry.TypeOf(*existing) == type ? 1 : 0;
 
         values.clear();
         for (auto it = data.fields.begin(); it != data.fields.end(); ++it)

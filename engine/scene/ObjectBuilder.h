@@ -57,7 +57,9 @@ private:
                               const std::string& path, std::vector<PendingOverride>& overrides);
     void AddComponents(GameObject& object, const std::vector<ComponentData>& components, FileScope& scope,
                        const std::string& path, std::vector<PendingOverride>& overrides);
-    void ApplyExtras(GameObject& object, const Extras* extras);
+    void ApplyExtras(GameObject& object, const Extras* extras, std::vector<PendingOverride>& overrides);
+    void BuildChildren(GameObject& object, const std::vector<ObjectData>& children, FileScope& scope,
+                       const std::string& path, std::vector<PendingOverride>& overrides);
     void ReportUnused(const std::vector<PendingOverride>& overrides, size_t count);
     void WarnAt(const std::string& file, const std::string& path, std::string_view message);
     GameObject* Lookup(const FileScope& scope, const Json& value, std::string& error) const;

@@ -1,0 +1,68 @@
+// The content check over deliberately broken files, and over the game's real content.
+
+#include "SceneTestKit.h"
+
+#include "game/all/RegisterAll.h"
+
+#include <algorithm>
+
+using namespace scenetest;
+
+TEST(ContentCheckTest, ReportsEveryProblemWithFileAndObjectPath)
+{
+    auto problems = CheckContent(FixtureDir("broken"), {&RegisterTestComponents, {}});
+    const std::vector<std::string> expected = {
+        "scenes/Broken.json: (file): unknown key 'lights'",
+        "scenes/Broken.json: Bad: layer 40 is outside 0..31",
+        "scenes/Broken.json: Bad: unknown key 'colour'",
+        "scenes/Broken.json: Bad: component 2 has no \"type\"",
+        "scenes/Broken.json: Bad/Child: 'position': expected 3 numbers, got an array of 2",
+        "scenes/Broken.json: Bad: unknown component type 'Missing'",
+        "scenes/Broken.json: Bad: unknown field '_cuont' on Probe",
+        "scenes/Broken.json: Bad: Probe._speed: expected a number, got a string",
+        "scenes/Broken.json: Bad: Probe._target: broken reference 'Nowhere/Else': no such object",
+        "scenes/Broken.json: Dup2: the id 'x' is used twice",
+        "resources/Prefabs/Nothing.json: file not found",
+        "scenes/Broken.json: Ghost: missing prefab 'Prefabs/Nothing'",
+        "scenes/README.txt: not a scene file (.json)",
+        "resources/Prefabs/BadPrefab.json: BadPrefab: Walker._speed: expected a number, got an array of 1",
+        "resources/Prefabs/BadPrefab.json: BadPrefab: Walker._body: broken reference '#nobody': no object has that id",
+        "resources/Prefabs/BadPrefab.json: BadPrefab/Arm: Probe._partner: the object 'BadPrefab' has no Probe",
+        "resources/Prefabs/UnknownAsset.json: unknown asset type \"Mystery\"",
+    };
+    for (const std::string& line : expected)
+        EXPECT_NE(std::find(problems.begin(), problems.end(), line), problems.end()) << "missing: " << line;
+    // One more: the unreadable scene, whose parser message is the library's.
+    auto notJson = std::count_if(problems.begin(), problems.end(), [](const std::string& p) {
+        return p.rfind("scenes/NotJson.json: not valid JSON (", 0) == 0;
+    });
+    EXPECT_EQ(notJson, 1);
+    EXPECT_EQ(problems.size(), expected.size() + 1) << [&] {
+        std::string all;
+        for (const auto& p : problems) all += p + "\n";
+        return all;
+    }();
+}
+
+TEST(ContentCheckTest, CleanContentHasNoProblems)
+{
+    ContentCheckSetup setup{&RegisterTestComponents, [](Resources& resources) {
+                                resources.RegisterAssetType<int>("TestPack", [](AssetSource& source) {
+                                    source.Known("_objects");
+                                    source.Known("_interval");
+                                    return std::make_shared<int>(0);
+                                });
+                            }};
+    auto problems = CheckContent(FixtureDir("good"), setup);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_EQ(CheckContent(FixtureDir("nowhere"), setup).size(), 1u);
+}
+
+// The game's own content, with every room's types, must stay free of warnings.
+TEST(ContentCheckTest, TheGamesContentIsClean)
+{
+    auto problems = CheckContent(LEGWORK_CONTENT_DIR, {&RegisterAllComponents, &RegisterAllAssetTypes});
+    std::string all;
+    for (const auto& p : problems) all += p + "\n";
+    EXPECT_TRUE(problems.empty()) << all;
+}

@@ -1,0 +1,5 @@
+#include "SceneTestKit.h"
+
+namespace scenetest {
+std::vector<std::string>* Walker::journal = nullptr;
+}
