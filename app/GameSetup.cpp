@@ -2,8 +2,51 @@
 
 #include "engine/app/CommandLine.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/all/RegisterAll.h"
+#include "game/compose/GameControllerFactory.h"
 
-bool SetUpGame(World& /*world*/, const CommandLine& /*options*/)
+#include <memory>
+#include <string>
+
+namespace {
+
+// Keeps the game's services alive as long as the World: systems are torn down after every
+// object, so the store is still open while the last components go (and flushes when it closes).
+class GameServices final : public WorldSystem {
+public:
+    GameServices(Log& log, const std::string& storePath) : store(log, storePath) {}
+    KeyValueStore store;
+    GameControllerFactory factory;
+};
+
+const char* const kStartScene = "Start";
+
+}  // namespace
+
+bool SetUpGame(World& world, const CommandLine& options)
 {
+    Log& log = world.GetLog();
+    auto* scenes = world.GetSystem<SceneManager>();
+    if (!scenes) {
+        std::string root = options.contentDir.empty() ? Resources::DefaultContentRoot() : options.contentDir;
+        scenes = &world.AddSystem<SceneManager>(world, root);
+    } else if (!options.contentDir.empty()) {
+        scenes->GetResources().SetContentRoot(options.contentDir);
+    }
+    RegisterAllComponents(scenes->Registry());
+    RegisterAllAssetTypes(scenes->GetResources());
+
+    std::string storePath = options.storePath.empty() ? KeyValueStore::DefaultPath() : options.storePath;
+    auto& services = world.AddSystem<GameServices>(log, storePath);
+    world.SetService<KeyValueStore>(&services.store);
+    world.SetService<ControllerFactory>(&services.factory);
+
+    if (!scenes->LoadSceneNow(kStartScene)) {
+        log.Warning("The start scene {} could not be loaded; the game cannot start", kStartScene);
+        return false;
+    }
     return true;
 }

@@ -11,9 +11,10 @@
 // The game's factory is reached as a World service (World::SetService<ControllerFactory>); it must
 // outlive the main controller. Used on the main thread only.
 
+#include "game/core/BaseController.h"
+
 #include <memory>
 
-class BaseController;
 class GameObject;
 class MainController;
 
