@@ -4,6 +4,7 @@
 #include "engine/store/DamagedFile.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <limits>
@@ -162,10 +163,11 @@ Attempt TryOpen(Log& log, const std::string& path, sqlite3*& db, std::vector<Sto
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         Attempt a = FromCode(db, rc, "cannot open it");
-        // A file that is there but cannot be read at all is as good as damaged; a path that cannot
-        // hold a file (a folder, a missing permission on the folder) is not ours to move.
+        // A file we may not read is as good as damaged. Anything else (a folder in the way, no
+        // permission on the folder, no file handles left) is not the file's fault: leave it be.
         std::error_code ec;
-        if (std::filesystem::is_regular_file(path, ec)) a.outcome = Outcome::Damaged;
+        if (std::filesystem::is_regular_file(path, ec) && access(path.c_str(), R_OK) != 0)
+            a.outcome = Outcome::Damaged;
         return a;
     }
     sqlite3_extended_result_codes(db, 1);
