@@ -243,6 +243,7 @@ void World::SetApplicationPaused(bool paused)
     size_t n = _components.size();
     for (size_t i = 0; i < n; ++i)
         if (!_components[i]->_destroyed && _components[i]->_awoken) _components[i]->OnApplicationPause(paused);
+    for (auto& s : _systems) s->OnApplicationPause(paused);
 }
 
 void World::Quit()

@@ -20,4 +20,7 @@ public:
     virtual void EndFrame() {}
     // A component is about to be deleted (after its OnDestroy).
     virtual void OnComponentDestroyed(Component&) {}
+    // The platform paused (window hidden, app in the background) or resumed the app; called
+    // after the components' OnApplicationPause.
+    virtual void OnApplicationPause(bool /*paused*/) {}
 };
