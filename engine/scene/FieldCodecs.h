@@ -18,8 +18,19 @@ namespace fields_detail {
 
 std::string Describe(const Json& value);  // "a string", "an array of 2", ... for messages
 
+// A JSON number that fits a float (JSON itself allows 1e999-like values that do not).
+inline bool FitsFloat(const Json& value)
+{
+    double d = value.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= 3.4e38;
+}
+
 inline bool ReadInteger(const Json& value, long long& out, FieldReader& reader)
 {
+    if (value.is_number_unsigned() && value.get<unsigned long long>() > static_cast<unsigned long long>(INT64_MAX)) {
+        reader.Warn("integer " + value.dump() + " out of range");
+        return false;
+    }
     if (value.is_number_integer()) {
         out = value.get<long long>();
         return true;
@@ -45,6 +56,10 @@ inline bool ReadFloats(const Json& value, float* out, size_t count, const char* 
     for (size_t i = 0; i < count; ++i) {
         if (!value[i].is_number()) {
             reader.Warn(std::string("expected ") + what + ", got " + Describe(value));
+            return false;
+        }
+        if (!FitsFloat(value[i])) {
+            reader.Warn("number " + value[i].dump() + " out of range");
             return false;
         }
         tmp[i] = value[i].get<float>();
@@ -97,6 +112,10 @@ struct FieldCodec<float> {
     {
         if (!value.is_number()) {
             reader.Warn("expected a number, got " + fields_detail::Describe(value));
+            return false;
+        }
+        if (!fields_detail::FitsFloat(value)) {
+            reader.Warn("number " + value.dump() + " out of range");
             return false;
         }
         out = value.get<float>();
