@@ -1,0 +1,199 @@
+#include "engine/ui/UIBatch.h"
+
+#include "engine/core/World.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UILayoutPass.h"
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+Vector4 Params(UIVertexKind kind, float a, float b, bool grey)
+{
+    return {static_cast<float>(kind), a, b, grey ? 1.0f : 0.0f};
+}
+
+// The largest rectangle of the sprite's aspect inside `r`, centred.
+UIRect Fit(const UIRect& r, Vector2 spriteSize)
+{
+    if (!(spriteSize.x > 0.0f) || !(spriteSize.y > 0.0f) || r.IsEmpty()) return r;
+    float aspect = spriteSize.x / spriteSize.y;
+    Vector2 size = r.Size();
+    if (size.x / size.y > aspect)
+        size.x = size.y * aspect;
+    else
+        size.y = size.x / aspect;
+    Vector2 min = r.Center() - size * 0.5f;
+    return {min.x, min.y, size.x, size.y};
+}
+
+// Two borders that together exceed the length they sit on shrink in proportion.
+void FitBorders(float& a, float& b, float length)
+{
+    a = std::max(0.0f, a);
+    b = std::max(0.0f, b);
+    if (a + b > length && a + b > 0.0f) {
+        float k = length / (a + b);
+        a *= k;
+        b *= k;
+    }
+}
+}  // namespace
+
+void UIBatch::Clear()
+{
+    _vertices.clear();
+    _indices.clear();
+    _calls.clear();
+}
+
+void UIBatch::Build(const std::vector<UIElement>& elements, UISystem& ui)
+{
+    // A glyph that does not fit empties the atlas, which voids the glyph places used so far in
+    // this frame: build again against the fresh atlas.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Clear();
+        uint32_t generation = ui.Atlas().Generation();
+        for (const UIElement& e : elements) {
+            if (e.image) AddImage(e);
+            if (e.text) AddText(e, ui);
+        }
+        if (ui.Atlas().Generation() == generation) break;
+    }
+}
+
+void UIBatch::UseTexture(Texture* texture)
+{
+    if (!_calls.empty() && _calls.back().texture == texture) return;
+    if (!_calls.empty() && _calls.back().indexCount == 0) {
+        _calls.back().texture = texture;
+        return;
+    }
+    _calls.push_back({texture, static_cast<uint32_t>(_indices.size()), 0});
+}
+
+void UIBatch::UseAnyTexture()
+{
+    if (_calls.empty()) _calls.push_back({nullptr, 0, 0});
+}
+
+void UIBatch::Quad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, const Vector4& color,
+                   const Vector4& outline, Vector2 localMin, Vector2 localMax, Vector2 half, const Vector4& params)
+{
+    auto base = static_cast<uint32_t>(_vertices.size());
+    auto vertex = [&](float x, float y, float u, float v, float lx, float ly) {
+        _vertices.push_back({{x, y}, {u, v}, color, outline, {lx, ly, half.x, half.y}, params});
+    };
+    vertex(min.x, min.y, uvMin.x, uvMin.y, localMin.x, localMin.y);
+    vertex(max.x, min.y, uvMax.x, uvMin.y, localMax.x, localMin.y);
+    vertex(max.x, max.y, uvMax.x, uvMax.y, localMax.x, localMax.y);
+    vertex(min.x, max.y, uvMin.x, uvMax.y, localMin.x, localMax.y);
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) _indices.push_back(base + i);
+    _calls.back().indexCount += 6;
+}
+
+void UIBatch::AddImage(const UIElement& e)
+{
+    const UIImage& image = *e.image;
+    UIRect rect = e.screenRect;
+    Vector4 color = image.DrawColor();
+    if (rect.IsEmpty() || !(color.a > 0.0f)) return;
+    const bool grey = image.DrawnGrey();
+    const Sprite* sprite = image.GetSprite().get();
+    Texture* texture = sprite ? sprite->GetTexture().get() : nullptr;
+    Vector2 spriteSize = sprite ? sprite->Size() : Vector2(0.0f);
+    const Vector4 none(0.0f);
+    UseTexture(texture);
+
+    if (texture && image.PreserveAspect()) rect = Fit(rect, spriteSize);
+
+    if (image.Shape() != ImageShape::Rectangle) {
+        Vector2 half = rect.Size() * 0.5f;
+        float shortest = std::min(half.x, half.y);
+        float radius = shortest;
+        if (image.Shape() == ImageShape::Circle) {
+            half = Vector2(shortest);
+        } else {
+            float r = image.CornerRadius() * e.scaleFactor;
+            radius = std::isfinite(r) ? std::clamp(r, 0.0f, shortest) : 0.0f;
+        }
+        // One pixel more on every side, so the smoothed edge is not cut off by the quad.
+        Vector2 centre = rect.Center();
+        Vector2 min = centre - half - Vector2(1.0f);
+        Vector2 max = centre + half + Vector2(1.0f);
+        Vector2 size = rect.Size();
+        Vector2 uvMin = (min - rect.Min()) / size;
+        Vector2 uvMax = (max - rect.Min()) / size;
+        Quad(min, max, uvMin, uvMax, color, none, min - centre, max - centre, half,
+             Params(UIVertexKind::Shape, radius, 0.0f, grey));
+        return;
+    }
+
+    Vector4 border = image.SliceBorder();
+    bool sliced = texture && image.Type() == ImageType::Sliced && spriteSize.x > 0.0f && spriteSize.y > 0.0f &&
+                  (border.x > 0.0f || border.y > 0.0f || border.z > 0.0f || border.w > 0.0f);
+    Vector4 params = Params(UIVertexKind::Picture, 0.0f, 0.0f, grey);
+    if (!sliced) {
+        Quad(rect.Min(), rect.Max(), Vector2(0.0f), Vector2(1.0f), color, none, Vector2(0.0f), Vector2(0.0f),
+             Vector2(0.0f), params);
+        return;
+    }
+    // Nine quads: the corners keep their size, the edges stretch one way, the middle both.
+    float left = border.x * e.scaleFactor, bottom = border.y * e.scaleFactor;
+    float right = border.z * e.scaleFactor, top = border.w * e.scaleFactor;
+    FitBorders(left, right, rect.width);
+    FitBorders(bottom, top, rect.height);
+    const float xs[4] = {rect.x, rect.x + left, rect.x + rect.width - right, rect.x + rect.width};
+    const float ys[4] = {rect.y, rect.y + bottom, rect.y + rect.height - top, rect.y + rect.height};
+    const float us[4] = {0.0f, border.x / spriteSize.x, 1.0f - border.z / spriteSize.x, 1.0f};
+    const float vs[4] = {0.0f, border.y / spriteSize.y, 1.0f - border.w / spriteSize.y, 1.0f};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
+            Quad({xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, {us[col], vs[row]}, {us[col + 1], vs[row + 1]},
+                 color, none, Vector2(0.0f), Vector2(0.0f), Vector2(0.0f), params);
+        }
+}
+
+void UIBatch::AddText(const UIElement& e, UISystem& ui)
+{
+    Text& text = *e.text;
+    if (text.GetText().empty()) return;
+    const Font* font = ui.GetFont(text.Style());
+    if (!font) return;
+    Vector4 color = text.Color();
+    if (!(color.a > 0.0f)) return;
+    const TextLayout& layout = text.LayoutFor(*font, e.rect.Size());
+    const float fontSize = text.Settings(e.rect.Size()).fontSize;
+    if (!(fontSize > 0.0f)) return;
+
+    GlyphAtlas& atlas = ui.Atlas();
+    Log& log = ui.GetWorld().GetLog();
+    const float scale = e.scaleFactor;
+    const Vector2 origin = e.rect.Min();
+    const Vector2 atlasSize(static_cast<float>(atlas.Width()), static_cast<float>(atlas.Height()));
+
+    float outlineWidth = text.OutlineWidth();
+    float depth = 0.0f;
+    Vector4 outline = text.OutlineColor();
+    if (std::isfinite(outlineWidth) && outlineWidth > 0.0f && outline.a > 0.0f)
+        depth = std::min(outlineWidth / fontSize * GlyphAtlas::DistancePerEm(), GlyphAtlas::kEdgeValue - 0.05f);
+    const Vector4 params = Params(UIVertexKind::Glyph, 0.0f, depth, false);
+
+    UseAnyTexture();
+    for (const PlacedGlyph& placed : layout.Glyphs()) {
+        const AtlasGlyph* g = atlas.Find(*font, placed.glyph, log);
+        if (!g) continue;
+        Vector2 min = (origin + placed.pen + g->offsetEm * fontSize) * scale;
+        Vector2 max = min + g->sizeEm * fontSize * scale;
+        // Atlas rows run from the top, and the texture keeps row 0 at v = 0.
+        Vector2 uvMin(static_cast<float>(g->x) / atlasSize.x, static_cast<float>(g->y + g->height) / atlasSize.y);
+        Vector2 uvMax(static_cast<float>(g->x + g->width) / atlasSize.x, static_cast<float>(g->y) / atlasSize.y);
+        Quad(min, max, uvMin, uvMax, color, outline, Vector2(0.0f), Vector2(0.0f), Vector2(0.0f), params);
+    }
+}

@@ -1,0 +1,203 @@
+#include "engine/ui/UIRenderer.h"
+
+#include "engine/core/World.h"
+#include "engine/render/GpuContext.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/UIShaders.h"
+#include "engine/ui/UISystem.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+namespace {
+
+GLuint Compile(GLenum stage, const char* body, Log& log)
+{
+    std::string source = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+    source += body;
+    GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[1024] = {};
+        glGetShaderInfoLog(shader, sizeof(info) - 1, nullptr, info);
+        log.Warning("UI: the {} shader does not compile; the UI is not drawn: {}",
+                    stage == GL_VERTEX_SHADER ? "vertex" : "fragment", info);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+UIRenderer::UIRenderer(UISystem& ui) : _ui(ui), _white(Texture::White()) {}
+
+UIRenderer::~UIRenderer() { Release(); }
+
+void UIRenderer::Release()
+{
+    if (gpu::HasContext() && _generation == gpu::ContextGeneration()) {
+        if (_program) glDeleteProgram(_program);
+        if (_vao) glDeleteVertexArrays(1, &_vao);
+        if (_vbo) glDeleteBuffers(1, &_vbo);
+        if (_ebo) glDeleteBuffers(1, &_ebo);
+        if (_atlasTexture) glDeleteTextures(1, &_atlasTexture);
+    }
+    _program = _vao = _vbo = _ebo = _atlasTexture = 0;
+    _vboBytes = _eboBytes = 0;
+    _atlasGeneration = 0;
+}
+
+bool UIRenderer::EnsureGpuObjects()
+{
+    if (!gpu::HasContext()) return false;
+    if (_generation != gpu::ContextGeneration()) {
+        // The old context took its objects with it.
+        _program = _vao = _vbo = _ebo = _atlasTexture = 0;
+        _vboBytes = _eboBytes = 0;
+        _atlasGeneration = 0;
+        _failed = false;
+        _generation = gpu::ContextGeneration();
+    }
+    if (_failed) return false;
+    if (_program) return true;
+
+    Log& log = _ui.GetWorld().GetLog();
+    GLuint vs = Compile(GL_VERTEX_SHADER, ui_shaders::kVertex, log);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, ui_shaders::kFragment, log);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        _failed = true;
+        return false;
+    }
+    _program = glCreateProgram();
+    glAttachShader(_program, vs);
+    glAttachShader(_program, fs);
+    glLinkProgram(_program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(_program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char info[1024] = {};
+        glGetProgramInfoLog(_program, sizeof(info) - 1, nullptr, info);
+        log.Warning("UI: the shaders do not link; the UI is not drawn: {}", info);
+        glDeleteProgram(_program);
+        _program = 0;
+        _failed = true;
+        return false;
+    }
+    _screenUniform = glGetUniformLocation(_program, "uScreen");
+    glUseProgram(_program);
+    glUniform1i(glGetUniformLocation(_program, "uPicture"), 0);
+    glUniform1i(glGetUniformLocation(_program, "uAtlas"), 1);
+
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vbo);
+    glGenBuffers(1, &_ebo);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
+    auto attribute = [](GLuint index, GLint size, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 2, offsetof(UIVertex, position));
+    attribute(1, 2, offsetof(UIVertex, uv));
+    attribute(2, 4, offsetof(UIVertex, color));
+    attribute(3, 4, offsetof(UIVertex, outline));
+    attribute(4, 4, offsetof(UIVertex, shape));
+    attribute(5, 4, offsetof(UIVertex, params));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &_atlasTexture);
+    glBindTexture(GL_TEXTURE_2D, _atlasTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
+}
+
+void UIRenderer::UploadAtlas()
+{
+    GlyphAtlas& atlas = _ui.Atlas();
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _atlasTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (_atlasGeneration == 0) {
+        // First upload in this context: the whole bitmap, whatever was written before.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     atlas.Pixels().data());
+    } else if (atlas.DirtyFirstRow() <= atlas.DirtyLastRow()) {
+        int first = atlas.DirtyFirstRow();
+        int rows = atlas.DirtyLastRow() - first + 1;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, atlas.Width(), rows, GL_RED, GL_UNSIGNED_BYTE,
+                        atlas.Pixels().data() + static_cast<size_t>(first) * static_cast<size_t>(atlas.Width()));
+    }
+    _atlasGeneration = atlas.Generation();
+    atlas.MarkUploaded();
+}
+
+void UIRenderer::Draw(const std::vector<UIElement>& elements, int framebufferWidth, int framebufferHeight)
+{
+    _batch.Build(elements, _ui);
+    if (_batch.Indices().empty() || framebufferWidth <= 0 || framebufferHeight <= 0) return;
+    if (!EnsureGpuObjects()) return;
+
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    UploadAtlas();
+    glUseProgram(_program);
+    glUniform2f(_screenUniform, static_cast<float>(framebufferWidth), static_cast<float>(framebufferHeight));
+
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
+    size_t vertexBytes = _batch.Vertices().size() * sizeof(UIVertex);
+    size_t indexBytes = _batch.Indices().size() * sizeof(uint32_t);
+    // Grow the buffers by doubling and refill them in place, so steady frames reallocate nothing.
+    if (vertexBytes > _vboBytes) {
+        _vboBytes = std::max(vertexBytes, _vboBytes * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vboBytes), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (indexBytes > _eboBytes) {
+        _eboBytes = std::max(indexBytes, _eboBytes * 2);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_eboBytes), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), _batch.Vertices().data());
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), _batch.Indices().data());
+
+    for (const UIDrawCall& call : _batch.DrawCalls()) {
+        if (call.indexCount == 0) continue;
+        Texture* texture = call.texture ? call.texture : _white.get();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture->GlId());
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<size_t>(call.firstIndex) * sizeof(uint32_t)));
+    }
+
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// UIRenderer: draws a laid-out UI frame with GL: one shader for pictures, generated shapes and
+// distance-field glyphs, one vertex buffer, one draw call per run of elements sharing a picture.
+// GL objects follow the current context (gpu::ContextGeneration) and are made again when it
+// changes; without a context nothing is drawn. Main thread only.
+
+#include "engine/ui/UIBatch.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Texture;
+class UISystem;
+struct UIElement;
+
+class UIRenderer {
+public:
+    explicit UIRenderer(UISystem& ui);
+    ~UIRenderer();
+    UIRenderer(const UIRenderer&) = delete;
+    UIRenderer& operator=(const UIRenderer&) = delete;
+
+    void Draw(const std::vector<UIElement>& elements, int framebufferWidth, int framebufferHeight);
+    const UIBatch& LastBatch() const { return _batch; }
+
+private:
+    bool EnsureGpuObjects();
+    void UploadAtlas();
+    void Release();
+
+    UISystem& _ui;
+    UIBatch _batch;
+    std::shared_ptr<Texture> _white;
+    uint64_t _generation = 0;
+    unsigned _program = 0;
+    unsigned _vao = 0;
+    unsigned _vbo = 0;
+    unsigned _ebo = 0;
+    unsigned _atlasTexture = 0;
+    uint32_t _atlasGeneration = 0;
+    size_t _vboBytes = 0;
+    size_t _eboBytes = 0;
+    int _screenUniform = -1;
+    bool _failed = false;
+};

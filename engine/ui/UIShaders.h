@@ -1,0 +1,82 @@
+#pragma once
+// The UI's shader sources, without their #version line (UIRenderer adds the desktop or the ES one).
+// Kept to what GLSL ES 3.00 allows.
+
+namespace ui_shaders {
+
+inline constexpr const char* kVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aOutline;
+layout(location = 4) in vec4 aShape;
+layout(location = 5) in vec4 aParams;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vOutline;
+out vec4 vShape;
+out vec4 vParams;
+void main()
+{
+    vUv = aUv;
+    vColor = aColor;
+    vOutline = aOutline;
+    vShape = aShape;
+    vParams = aParams;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vOutline;
+in vec4 vShape;
+in vec4 vParams;
+uniform sampler2D uPicture;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+
+const float kEdge = 128.0 / 255.0;
+
+float RoundedBox(vec2 p, vec2 half, float radius)
+{
+    vec2 q = abs(p) - half + vec2(radius);
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+}
+
+void main()
+{
+    vec4 color;
+    if (vParams.x > 0.5 && vParams.x < 1.5) {
+        // A glyph: a distance field, smoothed over about one screen pixel.
+        float d = texture(uAtlas, vUv).r;
+        float w = max(fwidth(d) * 0.5, 1.0 / 255.0);
+        float fill = smoothstep(kEdge - w, kEdge + w, d);
+        if (vParams.z > 0.0) {
+            float edge = kEdge - vParams.z;
+            float ring = smoothstep(edge - w, edge + w, d);
+            vec3 rgb = mix(vOutline.rgb, vColor.rgb, fill);
+            float a = mix(vOutline.a * ring, vColor.a, fill);
+            color = vec4(rgb, a);
+        } else {
+            color = vec4(vColor.rgb, vColor.a * fill);
+        }
+    } else {
+        color = texture(uPicture, vUv) * vColor;
+        if (vParams.x > 1.5) {
+            float d = RoundedBox(vShape.xy, vShape.zw, vParams.y);
+            color.a *= clamp(0.5 - d, 0.0, 1.0);
+        }
+    }
+    if (vParams.w > 0.5) {
+        float grey = dot(color.rgb, vec3(0.299, 0.587, 0.114));
+        color.rgb = vec3(grey);
+    }
+    if (color.a <= 0.0) discard;
+    fragColor = color;
+}
+)";
+
+}  // namespace ui_shaders
