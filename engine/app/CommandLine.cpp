@@ -63,6 +63,11 @@ std::optional<std::string> CommandLine::Parse(int argc, const char* const* argv)
         } else if (a == "--screenshot") {
             if (!value(v)) return "--screenshot needs a path";
             screenshotPath = v;
+        } else if (a == "--input") {
+            if (!value(v)) return "--input needs a path";
+            inputScript = v;
+        } else if (a == "--demo") {
+            demo = true;
         } else if (a == "--content") {
             if (!value(v)) return "--content needs a folder";
             contentDir = v;
@@ -87,5 +92,7 @@ std::string CommandLine::Usage()
            "  --autoplay          let the autoplayer play\n"
            "  --levels N          with --autoplay: how many levels to play\n"
            "  --content DIR       load content from DIR\n"
+           "  --input PATH        play the pointer actions of a JSON script\n"
+           "  --demo              show the built-in demo scene\n"
            "  --help              show this text\n";
 }
