@@ -79,7 +79,12 @@ std::vector<std::string> CheckContent(const std::string& contentRoot, const Cont
     for (const fs::path& file : FilesUnder(resourceRoot)) {
         std::string path = ResourcePath(file, resourceRoot);
         std::string shown = file.lexically_relative(root).generic_string();
-        if (file.extension() != ".json") continue;  // pictures and the like load through their own types
+        if (file.extension() != ".json") {
+            // Pictures and the like: checked when exactly one registered type keeps its files so.
+            auto types = resources.TypesWithExtension(file.extension().string());
+            if (types.size() == 1) resources.Load(types.front(), path);
+            continue;
+        }
         Json doc;
         if (!resources.ReadJsonFile(file.string(), shown, doc)) continue;
         auto marker = doc.is_object() ? doc.find("asset") : doc.end();

@@ -121,6 +121,14 @@ bool Resources::HasType(std::string_view name) const
     return false;
 }
 
+std::vector<std::string> Resources::TypesWithExtension(std::string_view extension) const
+{
+    std::vector<std::string> names;
+    for (const AssetType& t : _types)
+        if (t.extension == extension) names.push_back(t.name);
+    return names;
+}
+
 bool Resources::IsSafePath(std::string_view path)
 {
     if (path.empty() || path.front() == '/' || path.back() == '/') return false;

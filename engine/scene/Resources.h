@@ -120,6 +120,8 @@ public:
 
     std::string TypeName(std::type_index type) const;
     bool HasType(std::string_view name) const;
+    // The names of the registered types stored in files with this extension (".png").
+    std::vector<std::string> TypesWithExtension(std::string_view extension) const;
     void ClearCache();
 
     // A relative path made of plain names separated by '/': no "..", ".", empty parts, '\\' or

@@ -10,7 +10,17 @@ using namespace scenetest;
 
 TEST(ContentCheckTest, ReportsEveryProblemWithFileAndObjectPath)
 {
-    auto problems = CheckContent(FixtureDir("broken"), {&RegisterTestComponents, {}});
+    // A type kept in its own kind of file: the check loads those files too.
+    auto registerNotes = [](Resources& resources) {
+        resources.RegisterAssetType<std::string>(
+            "Note",
+            [](AssetSource& source) -> std::shared_ptr<std::string> {
+                if (std::filesystem::file_size(source.File()) == 0) source.Warn("the note is empty");
+                return std::make_shared<std::string>();
+            },
+            ".note");
+    };
+    auto problems = CheckContent(FixtureDir("broken"), {&RegisterTestComponents, registerNotes});
     const std::vector<std::string> expected = {
         "scenes/Broken.json: (file): unknown key 'lights'",
         "scenes/Broken.json: Bad: layer 40 is outside 0..31",
@@ -29,6 +39,7 @@ TEST(ContentCheckTest, ReportsEveryProblemWithFileAndObjectPath)
         "resources/Prefabs/BadPrefab.json: BadPrefab: Walker._body: broken reference '#nobody': no object has that id",
         "resources/Prefabs/BadPrefab.json: BadPrefab/Arm: Probe._partner: the object 'BadPrefab' has no Probe",
         "resources/Prefabs/UnknownAsset.json: unknown asset type \"Mystery\"",
+        "resources/Notes/Empty.note: the note is empty",
     };
     for (const std::string& line : expected)
         EXPECT_NE(std::find(problems.begin(), problems.end(), line), problems.end()) << "missing: " << line;
