@@ -1,0 +1,70 @@
+#include "engine/animation/AnimationSystem.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+AnimationSystem::AnimationSystem(World& world) : _world(world)
+{
+    _animators.reserve(64);
+    _scratch.passes.reserve(16);
+    _scratch.events.reserve(32);
+}
+
+AnimationSystem::~AnimationSystem()
+{
+    for (Animator* a : _animators)
+        if (a) a->_system = nullptr;
+}
+
+size_t AnimationSystem::AnimatorCount() const
+{
+    return static_cast<size_t>(std::count_if(_animators.begin(), _animators.end(), [](Animator* a) { return a; }));
+}
+
+void AnimationSystem::Add(Animator& animator)
+{
+    if (std::find(_animators.begin(), _animators.end(), &animator) == _animators.end()) _animators.push_back(&animator);
+}
+
+void AnimationSystem::Remove(Animator& animator)
+{
+    // Only blanked here: an animator can go while the list is being walked.
+    for (Animator*& a : _animators)
+        if (a == &animator) {
+            a = nullptr;
+            _hasGaps = true;
+        }
+}
+
+void AnimationSystem::OnComponentDestroyed(Component& component)
+{
+    if (auto* animator = dynamic_cast<Animator*>(&component)) {
+        Remove(*animator);
+        animator->_system = nullptr;
+    }
+}
+
+void AnimationSystem::Reserve(size_t curveSlots, size_t motions)
+{
+    if (_scratch.curves.capacity() < curveSlots) _scratch.curves.reserve(curveSlots);
+    // Each motion of the two states in a cross-fade can pass events in one frame.
+    if (_scratch.passes.capacity() < 2 * motions) _scratch.passes.reserve(2 * motions);
+}
+
+void AnimationSystem::Animate()
+{
+    const float dt = _world.GetTime().DeltaTime();
+    // Animators created by an event during this walk start next frame.
+    const size_t count = _animators.size();
+    for (size_t i = 0; i < count; ++i) {
+        Animator* a = _animators[i];
+        if (!a || a->IsDestroyed() || !a->IsActiveAndEnabled()) continue;
+        a->Evaluate(dt, _scratch);
+    }
+    if (_hasGaps) {
+        std::erase(_animators, nullptr);
+        _hasGaps = false;
+    }
+}

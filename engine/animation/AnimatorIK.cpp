@@ -1,0 +1,105 @@
+// The IK pass of an Animator: goals start where the animation put the feet, OnAnimatorIK on the
+// object's components may move them, then the two-bone solver places each weighted foot.
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/TwoBoneIK.h"
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct Leg {
+    HumanBodyBones upper, lower, foot;
+};
+
+Leg LegOf(AvatarIKGoal goal)
+{
+    if (goal == AvatarIKGoal::LeftFoot)
+        return {HumanBodyBones::LeftUpperLeg, HumanBodyBones::LeftLowerLeg, HumanBodyBones::LeftFoot};
+    return {HumanBodyBones::RightUpperLeg, HumanBodyBones::RightLowerLeg, HumanBodyBones::RightFoot};
+}
+
+size_t GoalIndex(AvatarIKGoal goal) { return goal == AvatarIKGoal::LeftFoot ? 0 : 1; }
+
+float Weight(float w) { return std::isfinite(w) ? std::clamp(w, 0.0f, 1.0f) : 0.0f; }
+
+}  // namespace
+
+void Animator::SetIKPosition(AvatarIKGoal goal, const Vector3& position)
+{
+    if (std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z))
+        _goals[GoalIndex(goal)].position = position;
+}
+
+void Animator::SetIKRotation(AvatarIKGoal goal, const Quaternion& rotation)
+{
+    float len = glm::length(rotation);
+    if (std::isfinite(len) && len > 1e-6f) _goals[GoalIndex(goal)].rotation = rotation / len;
+}
+
+void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) { _goals[GoalIndex(goal)].positionWeight = Weight(weight); }
+void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) { _goals[GoalIndex(goal)].rotationWeight = Weight(weight); }
+Vector3 Animator::GetIKPosition(AvatarIKGoal goal) const { return _goals[GoalIndex(goal)].position; }
+Quaternion Animator::GetIKRotation(AvatarIKGoal goal) const { return _goals[GoalIndex(goal)].rotation; }
+float Animator::GetIKPositionWeight(AvatarIKGoal goal) const { return _goals[GoalIndex(goal)].positionWeight; }
+float Animator::GetIKRotationWeight(AvatarIKGoal goal) const { return _goals[GoalIndex(goal)].rotationWeight; }
+
+void Animator::ResetIKGoals()
+{
+    for (AvatarIKGoal goal : {AvatarIKGoal::LeftFoot, AvatarIKGoal::RightFoot}) {
+        IKGoal& g = _goals[GoalIndex(goal)];
+        g.positionWeight = g.rotationWeight = 0.0f;
+        GameObject* foot = _bones[BoneIndex(LegOf(goal).foot)].object.Get();
+        if (!foot) continue;
+        Quaternion rotation = foot->GetTransform().Rotation();
+        g.position = foot->GetTransform().Position() + rotation * g.soleOffset;
+        g.rotation = rotation * glm::inverse(g.restRelative);
+    }
+}
+
+void Animator::RunIKPass()
+{
+    ResetIKGoals();
+    GameObject& object = GetGameObject();
+    // By index: a component may add others while it runs.
+    for (size_t i = 0; i < object.Components().size(); ++i) {
+        Component* component = object.Components()[i].get();
+        if (!component->IsDestroyed() && component->IsActiveAndEnabled()) component->OnAnimatorIK(0);
+    }
+    SolveFoot(AvatarIKGoal::LeftFoot);
+    SolveFoot(AvatarIKGoal::RightFoot);
+}
+
+void Animator::SolveFoot(AvatarIKGoal goal)
+{
+    const IKGoal& g = _goals[GoalIndex(goal)];
+    if (g.positionWeight <= 0.0f && g.rotationWeight <= 0.0f) return;
+    Leg leg = LegOf(goal);
+    GameObject* upper = _bones[BoneIndex(leg.upper)].object.Get();
+    GameObject* lower = _bones[BoneIndex(leg.lower)].object.Get();
+    GameObject* foot = _bones[BoneIndex(leg.foot)].object.Get();
+    if (!upper || !lower || !foot) return;
+    Transform& upperT = upper->GetTransform();
+    Transform& lowerT = lower->GetTransform();
+    Transform& footT = foot->GetTransform();
+
+    const Quaternion animatedFoot = footT.Rotation();
+    const Vector3 ankle = footT.Position();
+    const Vector3 animatedGoal = ankle + animatedFoot * g.soleOffset;
+    const Quaternion footRotation = glm::slerp(animatedFoot, g.rotation * g.restRelative, g.rotationWeight);
+    const Vector3 goalPosition = glm::mix(animatedGoal, g.position, g.positionWeight);
+
+    TwoBoneIKInput in;
+    in.root = upperT.Position();
+    in.mid = lowerT.Position();
+    in.end = ankle;
+    in.target = goalPosition - footRotation * g.soleOffset;
+    in.forward = GetTransform().Forward();
+    TwoBoneIKOutput out = SolveTwoBoneIK(in);
+
+    upperT.SetRotation(out.rootTurn * upperT.Rotation());
+    lowerT.SetRotation(out.midTurn * lowerT.Rotation());
+    footT.SetRotation(footRotation);
+}
