@@ -6,7 +6,41 @@
 
 using namespace scenetest;
 
+// A field type of another room: a range written as {"min": a, "max": b}, always ordered.
+struct Span {
+    float min = 0.0f;
+    float max = 0.0f;
+};
+
+template <>
+struct FieldCodec<Span> {
+    static bool Read(const Json& value, Span& out, FieldReader& reader)
+    {
+        if (!value.is_object() || !value.contains("min") || !value.contains("max")) {
+            reader.Warn("expected {\"min\": a, \"max\": b}");
+            return false;
+        }
+        Span s;
+        if (!FieldCodec<float>::Read(value["min"], s.min, reader) || !FieldCodec<float>::Read(value["max"], s.max, reader))
+            return false;
+        if (s.min > s.max) std::swap(s.min, s.max);
+        out = s;
+        return true;
+    }
+};
+
 namespace {
+
+class Spawner : public Component {
+public:
+    static void Describe(Fields& f)
+    {
+        f.Add("_delay", &Spawner::delay);
+        f.Add("_delays", &Spawner::delays);
+    }
+    Span delay{-1.0f, -1.0f};
+    std::vector<Span> delays;
+};
 
 bool Near(const Quaternion& a, const Quaternion& b)
 {
@@ -146,6 +180,27 @@ TEST(FieldsTest, BadListElementsAreReportedSeparately)
     EXPECT_FALSE(p->targets[0]);
     EXPECT_EQ(p->targets[1].Get(), root);
     EXPECT_EQ(w.Warnings().size(), 2u);
+}
+
+TEST(FieldsTest, ARoomsOwnFieldTypeReadsAndCopiesLikeTheBuiltInOnes)
+{
+    ScratchContent content("own-codec");
+    content.Write("resources/S.json", R"({"name": "S", "components": [{"type": "Spawner",
+        "_delay": {"min": 3, "max": 1}, "_delays": [{"min": 0, "max": 1}, {"min": 2}]}]})");
+    SceneWorld w(content.Root());
+    w.scenes.Registry().Register<Spawner>("Spawner");
+    GameObject* root = Instantiate(w.world, w.scenes.GetResources().LoadAsset<Prefab>("S"));
+    ASSERT_NE(root, nullptr);
+    Spawner* s = root->GetComponent<Spawner>();
+    EXPECT_EQ(s->delay.min, 1.0f);
+    EXPECT_EQ(s->delay.max, 3.0f);
+    ASSERT_EQ(s->delays.size(), 2u);
+    EXPECT_EQ(s->delays[0].max, 1.0f);
+    EXPECT_TRUE(w.log.Contains("resources/S.json: S: Spawner._delays: expected {\"min\": a, \"max\": b}"));
+
+    Spawner* copy = Instantiate(*root).GetComponent<Spawner>();
+    EXPECT_EQ(copy->delay.max, 3.0f);
+    EXPECT_EQ(copy->delays.size(), 2u);
 }
 
 TEST(ComponentRegistryTest, RegistersLooksUpAndCreatesByName)
