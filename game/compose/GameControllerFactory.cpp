@@ -1,6 +1,7 @@
 #include "game/compose/GameControllerFactory.h"
 
 #include "game/core/MainController.h"
+#include "game/input/InputController.h"
 #include "game/level/GameModeController.h"
 
 // The slots in their order, and the room each one belongs to:
@@ -19,6 +20,11 @@
 ControllerFactory::Made GameControllerFactory::CreateGameModeController(MainController& main)
 {
     return std::make_unique<GameModeController>(main);
+}
+
+ControllerFactory::Made GameControllerFactory::CreateInputController(MainController& main)
+{
+    return std::make_unique<InputController>(main);
 }
 
 void GameControllerFactory::LoadLevel(BaseController& gameModeController)

@@ -9,5 +9,6 @@
 class GameControllerFactory final : public ControllerFactory {
 public:
     Made CreateGameModeController(MainController& main) override;
+    Made CreateInputController(MainController& main) override;
     void LoadLevel(BaseController& gameModeController) override;
 };
