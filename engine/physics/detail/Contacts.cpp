@@ -1,0 +1,159 @@
+// Reading a step's contacts into events, and handing the events to game code afterwards.
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/Simulation.h"
+
+#include <algorithm>
+
+namespace physics_detail {
+namespace {
+
+uint64_t PairKey(uint32_t a, uint32_t b) { return (static_cast<uint64_t>(a) << 32) | b; }
+
+Vector3 VelocityAt(const btCollisionObject* object, const btVector3& point)
+{
+    const btRigidBody* body = btRigidBody::upcast(object);
+    if (!body) return Vector3(0.0f);
+    return FromBt(body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition()));
+}
+
+bool Gone(const Collider& c, const Rigidbody* body)
+{
+    return c.IsDestroyed() || c.GetGameObject().IsDestroyed() || (body && body->GetGameObject().IsDestroyed());
+}
+
+// Everything on the object hears about the contact, disabled components included, so a
+// component can wake itself on a touch.
+void CallTrigger(GameObject& object, Collider& other)
+{
+    if (object.IsDestroyed() || !object.ActiveInHierarchy()) return;
+    for (size_t i = 0; i < object.Components().size(); ++i) {
+        Component* c = object.Components()[i].get();
+        if (!c->IsDestroyed()) c->OnTriggerEnter(other);
+    }
+}
+
+void CallCollision(GameObject& object, Collision& collision)
+{
+    if (object.IsDestroyed() || !object.ActiveInHierarchy()) return;
+    for (size_t i = 0; i < object.Components().size(); ++i) {
+        Component* c = object.Components()[i].get();
+        if (!c->IsDestroyed()) c->OnCollisionEnter(collision);
+    }
+}
+
+// Tells one side of a contact: the receiving collider's object and, when different, its body's.
+void Deliver(const ContactEvent& e, bool sideA)
+{
+    Collider* self = sideA ? e.a.Get() : e.b.Get();
+    Collider* other = sideA ? e.b.Get() : e.a.Get();
+    Rigidbody* selfBody = sideA ? e.bodyA.Get() : e.bodyB.Get();
+    Rigidbody* otherBody = sideA ? e.bodyB.Get() : e.bodyA.Get();
+    if (!self || !other || Gone(*self, selfBody) || Gone(*other, otherBody)) return;
+    GameObject* colliderObject = &self->GetGameObject();
+    GameObject* bodyObject = selfBody ? &selfBody->GetGameObject() : nullptr;
+    if (bodyObject == colliderObject) bodyObject = nullptr;
+
+    if (e.trigger) {
+        CallTrigger(*colliderObject, *other);
+        if (bodyObject) CallTrigger(*bodyObject, *other);
+        return;
+    }
+    Collision collision;
+    collision.collider = other;
+    collision.rigidbody = otherBody;
+    collision.gameObject = otherBody ? &otherBody->GetGameObject() : &other->GetGameObject();
+    collision.relativeVelocity = sideA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+    collision.contactCount = e.count;
+    for (int i = 0; i < e.count; ++i) {
+        collision.contacts[i] = e.points[i];
+        if (!sideA) collision.contacts[i].normal = -collision.contacts[i].normal;
+    }
+    CallCollision(*colliderObject, collision);
+    if (bodyObject) CallCollision(*bodyObject, collision);
+}
+
+}  // namespace
+
+ColliderRecord* Simulation::ColliderOf(const btCollisionObject* object, int childIndex) const
+{
+    if (object->getUserIndex() == kColliderObject)
+        return static_cast<ColliderRecord*>(object->getUserPointer());
+    auto* body = static_cast<BodyRecord*>(object->getUserPointer());
+    if (body->solids.empty()) return nullptr;
+    if (childIndex >= 0 && childIndex < static_cast<int>(body->solids.size())) return body->solids[childIndex];
+    return body->solids.front();
+}
+
+void Simulation::CollectContacts()
+{
+    pairPoints.clear();
+    int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        int n = m->getNumContacts();
+        for (int j = 0; j < n; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            ColliderRecord* a = ColliderOf(m->getBody0(), pt.m_index0);
+            ColliderRecord* b = ColliderOf(m->getBody1(), pt.m_index1);
+            if (!a || !b || a == b) continue;
+            // Parts of one compound may sit on layers the matrix keeps apart.
+            if (!(layerMasks[a->layer] & physics::LayerBit(b->layer))) continue;
+            ContactPoint cp;
+            cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            cp.normal = FromBt(pt.m_normalWorldOnB);  // from b towards a
+            cp.separation = pt.getDistance();
+            if (a->id > b->id) {
+                std::swap(a, b);
+                cp.normal = -cp.normal;
+            }
+            pairPoints.push_back({PairKey(a->id, b->id), a, b, pt.getDistance() <= 0.0f, cp});
+        }
+    }
+    std::sort(pairPoints.begin(), pairPoints.end(), [](const PairPoint& x, const PairPoint& y) {
+        return x.key != y.key ? x.key < y.key : x.touching > y.touching;
+    });
+
+    // A pair enters when a point reaches distance <= 0 and stays in while Bullet keeps any point
+    // for it, so a body resting on the very surface does not enter again and again.
+    nextTouching.clear();
+    events.clear();
+    for (size_t i = 0; i < pairPoints.size();) {
+        size_t end = i;
+        while (end < pairPoints.size() && pairPoints[end].key == pairPoints[i].key) ++end;
+        const PairPoint& first = pairPoints[i];
+        bool now = first.touching;  // touching points sort first
+        bool was = std::binary_search(touching.begin(), touching.end(), first.key);
+        if (now || was) nextTouching.push_back(first.key);
+        if (now && !was) {
+            ContactEvent& e = events.emplace_back();
+            e.trigger = first.a->trigger || first.b->trigger;
+            e.a = first.a->component;
+            e.b = first.b->component;
+            e.bodyA = first.a->body ? first.a->body->component : nullptr;
+            e.bodyB = first.b->body ? first.b->body->component : nullptr;
+            const btCollisionObject* oa = first.a->standalone ? first.a->standalone.get() : first.a->body->body.get();
+            const btCollisionObject* ob = first.b->standalone ? first.b->standalone.get() : first.b->body->body.get();
+            e.velocityA = VelocityAt(oa, ToBt(first.point.point));
+            e.velocityB = VelocityAt(ob, ToBt(first.point.point));
+            e.count = 0;
+            for (size_t k = i; k < end && e.count < Collision::kMaxContacts && pairPoints[k].touching; ++k)
+                e.points[e.count++] = pairPoints[k].point;
+        }
+        i = end;
+    }
+    touching.swap(nextTouching);
+}
+
+void Simulation::Dispatch()
+{
+    // Callbacks may destroy objects, switch colliders or cast rays; the events are plain copies
+    // holding weak references, so none of that disturbs the walk.
+    for (size_t i = 0; i < events.size(); ++i) {
+        Deliver(events[i], true);
+        Deliver(events[i], false);
+    }
+}
+
+}  // namespace physics_detail

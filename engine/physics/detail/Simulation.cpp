@@ -1,0 +1,628 @@
+#include "engine/physics/detail/Simulation.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/Shapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace physics_detail {
+namespace {
+
+constexpr float kFriction = 0.6f;
+constexpr float kLinearSleep = 0.25f;
+constexpr float kAngularSleep = 0.3f;
+constexpr float kDefaultStep = 0.02f;
+
+float SafeMass(float mass) { return std::isfinite(mass) && mass > 0.0f ? mass : 1.0f; }
+
+// Drag as "share of velocity lost per second" turned into Bullet's per-second damping factor,
+// so a body with drag d keeps 1 / (1 + d * dt) of its speed each step.
+float DragToDamping(float drag)
+{
+    if (!std::isfinite(drag) || drag <= 0.0f) return 0.0f;
+    float keep = 1.0f / (1.0f + drag * kDefaultStep);
+    return std::clamp(1.0f - std::pow(keep, 1.0f / kDefaultStep), 0.0f, 1.0f);
+}
+
+btVector3 FreeAxes(int constraints, int firstBit)
+{
+    return btVector3((constraints & (firstBit << 0)) ? 0.0f : 1.0f, (constraints & (firstBit << 1)) ? 0.0f : 1.0f,
+                     (constraints & (firstBit << 2)) ? 0.0f : 1.0f);
+}
+
+btTransform PoseTransform(const Vector3& position, const Quaternion& rotation, const Vector3& com)
+{
+    return btTransform(ToBt(rotation), ToBt(position + rotation * com));
+}
+
+bool Moved(const Vector3& a, const Vector3& b) { return glm::dot(a - b, a - b) > 1e-8f; }
+bool Turned(const Quaternion& a, const Quaternion& b) { return 1.0f - std::abs(glm::dot(a, b)) > 1e-6f; }
+
+}  // namespace
+
+Pose WorldPose(const GameObject& object)
+{
+    const Transform& t = object.GetTransform();
+    Pose p{t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+    for (const GameObject* a = object.Parent(); a; a = a->Parent()) {
+        const Transform& at = a->GetTransform();
+        p.position = at.LocalPosition() + at.LocalRotation() * (at.LocalScale() * p.position);
+        p.rotation = at.LocalRotation() * p.rotation;
+        p.scale = at.LocalScale() * p.scale;
+    }
+    return p;
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const
+{
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        return false;
+    auto owner = [](btBroadphaseProxy* p) -> const BodyRecord* {
+        auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if (o->getUserIndex() == kBodyObject) return static_cast<const BodyRecord*>(o->getUserPointer());
+        return static_cast<const ColliderRecord*>(o->getUserPointer())->body;
+    };
+    const BodyRecord* b0 = owner(p0);
+    const BodyRecord* b1 = owner(p1);
+    return (b0 || b1) && b0 != b1;
+}
+
+Simulation::Simulation()
+{
+    for (int& m : layerMasks) m = physics::kAllLayers;
+    world.setGravity(ToBt(gravity));
+    world.setForceUpdateAllAabbs(false);
+    world.setSynchronizeAllMotionStates(false);
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    bodies.reserve(64);
+    colliders.reserve(128);
+    pairPoints.reserve(512);
+    touching.reserve(512);
+    nextTouching.reserve(512);
+    events.reserve(64);
+}
+
+Simulation::~Simulation()
+{
+    for (auto& j : joints) DropConstraint(*j);
+    for (auto& c : colliders)
+        if (c->standalone) world.removeCollisionObject(c->standalone.get());
+    for (auto& b : bodies) world.removeRigidBody(b->body.get());
+}
+
+// ---------------------------------------------------------------- structure
+
+BodyRecord& Simulation::AddBody(Rigidbody& rb)
+{
+    auto record = std::make_unique<BodyRecord>();
+    BodyRecord& b = *record;
+    b.component = &rb;
+    b.object = &rb.GetGameObject();
+    b.pose = WorldPose(*b.object);
+    b.lastPosition = b.pose.position;
+    b.lastRotation = b.pose.rotation;
+    b.layer = b.object->Layer();
+    for (const GameObject* p = b.object->Parent(); p; p = p->Parent()) ++b.depth;
+    if (SafeMass(rb.Mass()) != rb.Mass() && owner)
+        owner->GetLog().Warning("Rigidbody on {}: mass {} is not a positive number; using 1", b.object->Name(),
+                                rb.Mass());
+
+    b.compound = std::make_unique<btCompoundShape>(false);
+    btRigidBody::btRigidBodyConstructionInfo info(SafeMass(rb.Mass()), nullptr, b.compound.get(), btVector3(0, 0, 0));
+    info.m_startWorldTransform = PoseTransform(b.pose.position, b.pose.rotation, b.com);
+    info.m_friction = kFriction;
+    info.m_linearSleepingThreshold = kLinearSleep;
+    info.m_angularSleepingThreshold = kAngularSleep;
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserPointer(&b);
+    b.body->setUserIndex(kBodyObject);
+    b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    b.kinematic = rb.IsKinematic();
+    bodies.push_back(std::move(record));
+    bodyOrderDirty = true;
+    jointsDirty = true;
+
+    RecomputeMass(b);
+    ApplyBodyType(b);
+    ApplySettings(b);
+    if (!b.kinematic) {
+        b.body->setLinearVelocity(ToBt(rb._velocity) * b.body->getLinearFactor());
+        b.body->setAngularVelocity(ToBt(rb._angularVelocity) * b.body->getAngularFactor());
+    }
+    QueueSubtree(*b.object);
+    return b;
+}
+
+void Simulation::RemoveBody(BodyRecord& b)
+{
+    Rigidbody& rb = *b.component;
+    if (!b.kinematic) {
+        rb._velocity = FromBt(b.body->getLinearVelocity());
+        rb._angularVelocity = FromBt(b.body->getAngularVelocity());
+    }
+    for (auto& j : joints)
+        if (j->a == &b || j->b == &b) {
+            DropConstraint(*j);
+            j->dirty = true;
+        }
+    jointsDirty = true;
+    while (!b.solids.empty()) {
+        ColliderRecord& c = *b.solids.back();
+        Detach(c);
+        Queue(c);
+    }
+    while (!b.triggers.empty()) {
+        ColliderRecord& c = *b.triggers.back();
+        Detach(c);
+        Queue(c);
+    }
+    WakeTouching(*b.body);
+    world.removeRigidBody(b.body.get());
+    std::erase_if(bodies, [&](const auto& r) { return r.get() == &b; });
+}
+
+ColliderRecord& Simulation::AddCollider(Collider& collider)
+{
+    auto record = std::make_unique<ColliderRecord>();
+    ColliderRecord& c = *record;
+    c.component = &collider;
+    c.object = &collider.GetGameObject();
+    if (collider.GetKind() == Collider::Kind::Capsule && owner) {
+        int axis = static_cast<const CapsuleCollider&>(collider).Direction();
+        if (axis < 0 || axis > 2)
+            owner->GetLog().Warning("CapsuleCollider on {}: direction {} is not 0, 1 or 2; using {}", c.object->Name(),
+                                    axis, std::clamp(axis, 0, 2));
+    }
+    colliders.push_back(std::move(record));
+    Queue(c);
+    return c;
+}
+
+void Simulation::RemoveCollider(ColliderRecord& c)
+{
+    if (c.queued) std::erase(unresolved, &c);
+    Detach(c);
+    std::erase_if(colliders, [&](const auto& r) { return r.get() == &c; });
+}
+
+JointRecord& Simulation::AddJoint(Joint& joint)
+{
+    auto record = std::make_unique<JointRecord>();
+    record->component = &joint;
+    record->object = &joint.GetGameObject();
+    joints.push_back(std::move(record));
+    jointsDirty = true;
+    return *joints.back();
+}
+
+void Simulation::RemoveJoint(JointRecord& j)
+{
+    DropConstraint(j);
+    std::erase_if(joints, [&](const auto& r) { return r.get() == &j; });
+}
+
+void Simulation::Queue(ColliderRecord& c)
+{
+    if (c.queued) return;
+    c.queued = true;
+    unresolved.push_back(&c);
+}
+
+void Simulation::QueueSubtree(GameObject& root)
+{
+    scratchObjects.clear();
+    scratchObjects.push_back(&root);
+    while (!scratchObjects.empty()) {
+        GameObject* o = scratchObjects.back();
+        scratchObjects.pop_back();
+        for (const auto& component : o->Components())
+            if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->_record) {
+                Detach(*collider->_record);
+                Queue(*collider->_record);
+            }
+        for (GameObject* child : o->Children()) scratchObjects.push_back(child);
+    }
+}
+
+void Simulation::Detach(ColliderRecord& c)
+{
+    if (!c.resolved) return;
+    if (c.standalone) {
+        if (!c.body) WakeTouching(*c.standalone);
+        RemoveFromWorld(*c.standalone);
+        c.standalone.reset();
+        if (c.body) std::erase(c.body->triggers, &c);
+    } else if (BodyRecord* b = c.body) {
+        int index = c.child;
+        b->compound->removeChildShapeByIndex(index);
+        // Bullet moves the last child into the freed slot; mirror it.
+        b->solids[index] = b->solids.back();
+        b->solids[index]->child = index;
+        b->solids.pop_back();
+        b->massDirty = true;
+        b->solidLayerBits = 0;
+        for (ColliderRecord* s : b->solids) b->solidLayerBits |= physics::LayerBit(s->layer);
+        WakeTouching(*b->body);
+    }
+    c.shape.reset();
+    c.body = nullptr;
+    c.child = -1;
+    c.resolved = false;
+}
+
+void Simulation::Resolve(ColliderRecord& c)
+{
+    Collider& collider = *c.component;
+    // A new identity each time it enters: a collider switched back on, or turned into a trigger,
+    // starts its contacts afresh.
+    c.id = nextColliderId++;
+    c.kind = collider.GetKind();
+    c.trigger = collider.IsTrigger();
+    c.layer = c.object->Layer();
+    c.parentSeen = c.object->Parent();
+    BodyRecord* body = nullptr;
+    for (GameObject* o = c.object; o && !body; o = o->Parent())
+        if (auto* rb = o->GetComponent<Rigidbody>(); rb && rb->_record) body = rb->_record;
+
+    Pose p = WorldPose(*c.object);
+    c.dims = ShapeDimensions(collider, p.scale);
+    c.shape = MakeShape(c.kind, c.dims);
+    c.body = body;
+    if (body && !c.trigger) {
+        Pose bodyPose = WorldPose(*body->object);
+        Vector3 centre = p.position + p.rotation * (p.scale * collider.Center());
+        Quaternion inverse = glm::conjugate(bodyPose.rotation);
+        c.inBody = c.object == body->object
+                       ? btTransform(btQuaternion::getIdentity(), ToBt(p.scale * collider.Center()))
+                       : btTransform(ToBt(inverse * p.rotation), ToBt(inverse * (centre - bodyPose.position)));
+        c.child = body->compound->getNumChildShapes();
+        btTransform shifted = c.inBody;
+        shifted.setOrigin(shifted.getOrigin() - ToBt(body->com));
+        body->compound->addChildShape(shifted, c.shape.get());
+        body->solids.push_back(&c);
+        body->solidLayerBits |= physics::LayerBit(c.layer);
+        body->massDirty = true;
+    } else {
+        c.standalone = std::make_unique<btCollisionObject>();
+        btCollisionObject& o = *c.standalone;
+        o.setCollisionShape(c.shape.get());
+        o.setWorldTransform(btTransform(ToBt(p.rotation), ToBt(p.position + p.rotation * (p.scale * collider.Center()))));
+        o.setUserPointer(&c);
+        o.setUserIndex(kColliderObject);
+        o.setFriction(kFriction);
+        int flags = o.getCollisionFlags();
+        if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        // A static collider sleeps so Bullet never pairs it with another sleeper; a trigger riding
+        // on a body stays awake.
+        flags |= body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        o.setCollisionFlags(flags);
+        o.forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        AddToWorld(o, c.layer);
+        if (body) body->triggers.push_back(&c);
+    }
+    c.resolved = true;
+}
+
+void Simulation::Flush()
+{
+    if (bodyOrderDirty) {
+        std::stable_sort(bodies.begin(), bodies.end(), [](const auto& a, const auto& b) { return a->depth < b->depth; });
+        bodyOrderDirty = false;
+    }
+    for (size_t i = 0; i < unresolved.size(); ++i) {
+        ColliderRecord* c = unresolved[i];
+        c->queued = false;
+        Resolve(*c);
+    }
+    unresolved.clear();
+    for (auto& b : bodies)
+        if (b->massDirty) RecomputeMass(*b);
+    if (jointsDirty) {
+        jointsDirty = false;
+        for (auto& j : joints) BuildJoint(*j);
+    }
+}
+
+void Simulation::ApplySettings(BodyRecord& b)
+{
+    Rigidbody& rb = *b.component;
+    if (rb.IsKinematic() != b.kinematic) {
+        b.kinematic = rb.IsKinematic();
+        ApplyBodyType(b);
+    }
+    btRigidBody& body = *b.body;
+    body.setDamping(DragToDamping(rb.Drag()), DragToDamping(rb.AngularDrag()));
+    body.setLinearFactor(FreeAxes(rb.Constraints(), RigidbodyConstraints::FreezePositionX));
+    body.setAngularFactor(FreeAxes(rb.Constraints(), RigidbodyConstraints::FreezeRotationX));
+    if (!b.kinematic) body.setMassProps(SafeMass(rb.Mass()), b.inertia);
+    body.updateInertiaTensor();
+    body.setGravity(rb.UseGravity() && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
+}
+
+void Simulation::ApplyBodyType(BodyRecord& b)
+{
+    btRigidBody& body = *b.body;
+    if (body.getBroadphaseHandle()) world.removeRigidBody(&body);
+    int flags = body.getCollisionFlags();
+    if (b.kinematic) {
+        body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setMassProps(0, btVector3(0, 0, 0));
+        b.motion.pose = body.getWorldTransform();
+        body.setMotionState(&b.motion);
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        body.setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setMotionState(nullptr);
+        body.setMassProps(SafeMass(b.component->Mass()), b.inertia);
+        body.forceActivationState(ACTIVE_TAG);
+        body.setDeactivationTime(0);
+    }
+    // A switch keeps the body where it is and at rest: a kinematic body moved by its transform
+    // carries no velocity of its own worth keeping.
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    body.updateInertiaTensor();
+    world.addRigidBody(&body, physics::LayerBit(b.layer), layerMasks[b.layer]);
+    body.setGravity(b.component->UseGravity() && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
+}
+
+void Simulation::RecomputeMass(BodyRecord& b)
+{
+    float mass = SafeMass(b.component->Mass());
+    float total = 0.0f;
+    Vector3 weighted(0.0f);
+    for (ColliderRecord* c : b.solids) {
+        float v = ShapeVolume(c->kind, c->dims);
+        total += v;
+        weighted += v * FromBt(c->inBody.getOrigin());
+    }
+    Vector3 com = total > 0.0f ? weighted / total : Vector3(0.0f);
+    btVector3 inertia(0, 0, 0);
+    if (total <= 0.0f) {
+        inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;  // a ball of radius 0.5
+    } else {
+        for (ColliderRecord* c : b.solids) {
+            float m = mass * ShapeVolume(c->kind, c->dims) / total;
+            btVector3 local;
+            c->shape->calculateLocalInertia(m, local);
+            const btMatrix3x3& r = c->inBody.getBasis();
+            btVector3 d = c->inBody.getOrigin() - ToBt(com);
+            for (int axis = 0; axis < 3; ++axis) {
+                for (int k = 0; k < 3; ++k) inertia[axis] += r[axis][k] * r[axis][k] * local[k];
+                inertia[axis] += m * (d.length2() - d[axis] * d[axis]);
+            }
+            btTransform shifted = c->inBody;
+            shifted.setOrigin(shifted.getOrigin() - ToBt(com));
+            b.compound->updateChildTransform(c->child, shifted, false);
+        }
+    }
+    b.compound->recalculateLocalAabb();
+    b.com = com;
+    b.inertia = inertia;
+    btRigidBody& body = *b.body;
+    if (b.kinematic)
+        body.setMassProps(0, btVector3(0, 0, 0));
+    else
+        body.setMassProps(mass, inertia);
+    body.updateInertiaTensor();
+    // The body's frame sits at the centre of mass; moving that centre leaves the object in place.
+    btTransform t = PoseTransform(b.lastPosition, b.lastRotation, com);
+    if (b.kinematic) b.motion.pose = t;
+    body.setWorldTransform(t);
+    body.setInterpolationWorldTransform(t);
+    if (body.getBroadphaseHandle()) world.updateSingleAabb(&body);
+    b.massDirty = false;
+}
+
+void Simulation::AddToWorld(btCollisionObject& object, int layer)
+{
+    world.addCollisionObject(&object, physics::LayerBit(layer), layerMasks[layer]);
+}
+
+void Simulation::RemoveFromWorld(btCollisionObject& object)
+{
+    if (object.getBroadphaseHandle()) world.removeCollisionObject(&object);
+}
+
+void Simulation::Refilter()
+{
+    for (auto& b : bodies) {
+        world.removeRigidBody(b->body.get());
+        world.addRigidBody(b->body.get(), physics::LayerBit(b->layer), layerMasks[b->layer]);
+    }
+    for (auto& c : colliders)
+        if (c->standalone) {
+            RemoveFromWorld(*c->standalone);
+            AddToWorld(*c->standalone, c->layer);
+        }
+}
+
+void Simulation::WakeTouching(const btCollisionObject& object)
+{
+    int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* other = nullptr;
+        if (m->getBody0() == &object) other = m->getBody1();
+        if (m->getBody1() == &object) other = m->getBody0();
+        if (other && !other->isStaticOrKinematicObject() && !other->isActive())
+            const_cast<btCollisionObject*>(other)->activate(true);
+    }
+}
+
+btTransform Simulation::BodyTransform(const BodyRecord& b) const
+{
+    return b.kinematic ? b.motion.pose : b.body->getWorldTransform();
+}
+
+void Simulation::FlushFor(const BodyRecord& b)
+{
+    if (!unresolved.empty() || b.massDirty || jointsDirty) Flush();
+}
+
+// ---------------------------------------------------------------- the step
+
+void Simulation::ClampSpin(BodyRecord& b)
+{
+    float maxSpin = b.component->MaxAngularVelocity();
+    btVector3 w = b.body->getAngularVelocity();
+    if (w.length2() > maxSpin * maxSpin) b.body->setAngularVelocity(w * (maxSpin / w.length()));
+}
+
+void Simulation::Sync(float dt)
+{
+    Flush();
+    for (auto& b : bodies) {
+        b->pose = WorldPose(*b->object);
+        if (int layer = b->object->Layer(); layer != b->layer) {
+            b->layer = layer;
+            world.removeRigidBody(b->body.get());
+            world.addRigidBody(b->body.get(), physics::LayerBit(layer), layerMasks[layer]);
+        }
+    }
+    for (size_t i = 0; i < colliders.size(); ++i)
+        if (colliders[i]->resolved) SyncCollider(*colliders[i]);
+    for (auto& b : bodies) {
+        if (b->massDirty) RecomputeMass(*b);
+        if (b->aabbDirty) {
+            b->compound->recalculateLocalAabb();
+            world.updateSingleAabb(b->body.get());
+            b->aabbDirty = false;
+        }
+        SyncBody(*b, dt);
+    }
+    for (auto& j : joints) {
+        if (!j->constraint) continue;
+        bool live = !j->a->kinematic || (j->b && !j->b->kinematic);
+        if (j->constraint->isEnabled() != live) j->constraint->setEnabled(live);
+    }
+}
+
+void Simulation::SyncCollider(ColliderRecord& c)
+{
+    Collider& collider = *c.component;
+    if (c.object->Parent() != c.parentSeen) {
+        Detach(c);
+        Resolve(c);
+        return;
+    }
+    BodyRecord* body = c.body;
+    if (int layer = c.object->Layer(); layer != c.layer) {
+        c.layer = layer;
+        if (c.standalone) {
+            RemoveFromWorld(*c.standalone);
+            AddToWorld(*c.standalone, layer);
+        } else if (body) {
+            body->solidLayerBits = 0;
+            for (ColliderRecord* s : body->solids) body->solidLayerBits |= physics::LayerBit(s->layer);
+        }
+    }
+    const bool onBodyObject = body && c.object == body->object;
+    Pose p = onBodyObject ? body->pose : WorldPose(*c.object);
+    Vector3 dims = ShapeDimensions(collider, p.scale);
+    bool resized = dims != c.dims;
+    if (resized) {
+        if (!ResizeShape(c.kind, *c.shape, dims)) {
+            Detach(c);
+            Resolve(c);
+            return;
+        }
+        c.dims = dims;
+    }
+    if (c.standalone) {
+        btTransform t(ToBt(p.rotation), ToBt(p.position + p.rotation * (p.scale * collider.Center())));
+        if (resized || !(t == c.standalone->getWorldTransform())) {
+            c.standalone->setWorldTransform(t);
+            world.updateSingleAabb(c.standalone.get());
+        }
+        return;
+    }
+    btTransform local;
+    if (onBodyObject) {
+        local = btTransform(btQuaternion::getIdentity(), ToBt(p.scale * collider.Center()));
+    } else {
+        Quaternion inverse = glm::conjugate(body->pose.rotation);
+        Vector3 centre = p.position + p.rotation * (p.scale * collider.Center());
+        local = btTransform(ToBt(inverse * p.rotation), ToBt(inverse * (centre - body->pose.position)));
+    }
+    if (resized || !(local == c.inBody)) {
+        c.inBody = local;
+        body->massDirty = true;
+    }
+}
+
+void Simulation::SyncBody(BodyRecord& b, float dt)
+{
+    // A kinematic body moved by its transform further than any character runs in one step was put
+    // somewhere (a reset to the start point): it arrives at rest instead of at the speed of the jump.
+    constexpr float kMaxInferredSpeed = 25.0f;
+    constexpr float kMaxInferredTurn = 0.785398f;  // 45 degrees per step
+
+    btRigidBody& body = *b.body;
+    Vector3 position = b.hasMovePosition ? b.movePosition : b.pose.position;
+    Quaternion rotation = b.hasMoveRotation ? b.moveRotation : b.pose.rotation;
+    if (b.kinematic) {
+        btTransform target = PoseTransform(position, rotation, b.com);
+        if (!(target == b.motion.pose)) {
+            const btTransform& from = body.getWorldTransform();
+            bool swept = b.hasMovePosition || b.hasMoveRotation;
+            bool jump = (target.getOrigin() - from.getOrigin()).length() > kMaxInferredSpeed * dt ||
+                        from.getRotation().angleShortestPath(target.getRotation()) > kMaxInferredTurn;
+            if (!swept && jump) {
+                body.setWorldTransform(target);
+                body.setInterpolationWorldTransform(target);
+            }
+            b.motion.pose = target;
+        }
+        b.lastPosition = position;
+        b.lastRotation = rotation;
+        return;
+    }
+    bool moved = b.hasMovePosition || b.hasMoveRotation || Moved(position, b.lastPosition) ||
+                 Turned(rotation, b.lastRotation);
+    b.hasMovePosition = b.hasMoveRotation = false;
+    ClampSpin(b);
+    if (!moved) return;
+    btTransform t = PoseTransform(position, rotation, b.com);
+    body.setWorldTransform(t);
+    body.setInterpolationWorldTransform(t);
+    if (!body.isActive()) body.activate(true);
+    world.updateSingleAabb(&body);
+    b.lastPosition = position;
+    b.lastRotation = rotation;
+}
+
+void Simulation::WriteBack()
+{
+    for (auto& record : bodies) {
+        BodyRecord& b = *record;
+        btRigidBody& body = *b.body;
+        if (b.kinematic) {
+            if (b.hasMovePosition || b.hasMoveRotation) {
+                Transform& t = b.object->GetTransform();
+                if (b.hasMovePosition) t.SetPosition(b.movePosition);
+                if (b.hasMoveRotation) t.SetRotation(b.moveRotation);
+                b.hasMovePosition = b.hasMoveRotation = false;
+            }
+            continue;
+        }
+        if (!body.isActive()) continue;
+        ClampSpin(b);
+        const btTransform& t = body.getWorldTransform();
+        Quaternion rotation = FromBt(t.getRotation());
+        Vector3 position = FromBt(t.getOrigin()) - rotation * b.com;
+        Transform& transform = b.object->GetTransform();
+        transform.SetPosition(position);
+        transform.SetRotation(rotation);
+        b.lastPosition = position;
+        b.lastRotation = rotation;
+    }
+}
+
+}  // namespace physics_detail

@@ -1,0 +1,199 @@
+#pragma once
+// Inside the physics room only: the Bullet world behind PhysicsWorld and the records that tie each
+// registered component to its Bullet objects.
+//
+// A Rigidbody is one btRigidBody whose shape is a compound of the solid colliders attached to it
+// (its origin at their centre of mass). A static collider, and every trigger, is a collision object
+// of its own; a trigger attached to a body follows that body's objects. Records are owned here;
+// components keep a pointer to theirs while they are registered.
+
+#include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/detail/Bullet.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class GameObject;
+class Joint;
+class Rigidbody;
+class World;
+
+namespace physics_detail {
+
+// What a btCollisionObject's user pointer points at, told by its user index.
+enum ObjectKind { kBodyObject = 1, kColliderObject = 2 };
+
+struct Pose {
+    Vector3 position{0.0f};
+    Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 scale{1.0f};
+};
+// World pose of an object in one walk up its parents.
+Pose WorldPose(const GameObject& object);
+
+// Hands Bullet the pose a kinematic body should reach in the coming step; Bullet derives the
+// body's velocity from the move.
+class KinematicMotionState final : public btMotionState {
+public:
+    btTransform pose = btTransform::getIdentity();
+    void getWorldTransform(btTransform& out) const override { out = pose; }
+    void setWorldTransform(const btTransform&) override {}
+};
+
+struct BodyRecord;
+
+struct ColliderRecord {
+    Collider* component = nullptr;
+    GameObject* object = nullptr;
+    uint32_t id = 0;  // never reused, so a pair key never outlives its colliders' meaning
+    Collider::Kind kind = Collider::Kind::Box;
+    bool trigger = false;
+    bool queued = false;     // waiting in Simulation::unresolved
+    bool resolved = false;   // part of the simulation
+    int layer = 0;
+    GameObject* parentSeen = nullptr;
+    Vector3 dims{0.0f};
+    std::unique_ptr<btConvexInternalShape> shape;
+    // Static colliders and triggers: their own object in the world. Null for a body's solid part.
+    std::unique_ptr<btCollisionObject> standalone;
+    BodyRecord* body = nullptr;
+    int child = -1;                                    // index in the body's compound
+    btTransform inBody = btTransform::getIdentity();   // shape frame in the body object's frame
+};
+
+struct BodyRecord {
+    Rigidbody* component = nullptr;
+    GameObject* object = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    KinematicMotionState motion;
+    std::vector<ColliderRecord*> solids;  // in compound child order
+    std::vector<ColliderRecord*> triggers;
+    int solidLayerBits = 0;
+    Vector3 com{0.0f};  // centre of mass in the object's (unscaled) frame
+    btVector3 inertia{0, 0, 0};
+    Pose pose;  // the object's pose read at this step's sync
+    Vector3 lastPosition{0.0f};  // the object's pose as the simulation last saw or wrote it
+    Quaternion lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool kinematic = false;
+    bool massDirty = true;
+    bool aabbDirty = false;
+    bool hasMovePosition = false;
+    bool hasMoveRotation = false;
+    Vector3 movePosition{0.0f};
+    Quaternion moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    int layer = 0;
+    int depth = 0;
+};
+
+struct JointRecord {
+    Joint* component = nullptr;
+    GameObject* object = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    BodyRecord* a = nullptr;
+    BodyRecord* b = nullptr;
+    bool dirty = true;
+    bool warned = false;
+};
+
+// One contact point of a collider pair found in this step's manifolds.
+struct PairPoint {
+    uint64_t key;
+    ColliderRecord* a;  // the lower id
+    ColliderRecord* b;
+    bool touching;
+    ContactPoint point;  // normal from b towards a
+};
+
+struct ContactEvent {
+    bool trigger = false;
+    Ref<Collider> a, b;
+    Ref<Rigidbody> bodyA, bodyB;
+    Vector3 velocityA{0.0f}, velocityB{0.0f};
+    int count = 0;
+    ContactPoint points[Collision::kMaxContacts];  // normals from b towards a
+};
+
+// Keeps the broadphase from pairing what must never meet: layers the matrix separates, two
+// static colliders, and the parts of one body.
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct Simulation {
+    Simulation();
+    ~Simulation();
+
+    // --- structure ---
+    BodyRecord& AddBody(Rigidbody& rb);
+    void RemoveBody(BodyRecord& b);
+    ColliderRecord& AddCollider(Collider& c);
+    void RemoveCollider(ColliderRecord& c);
+    JointRecord& AddJoint(Joint& j);
+    void RemoveJoint(JointRecord& j);
+    void Queue(ColliderRecord& c);
+    void Detach(ColliderRecord& c);
+    void Resolve(ColliderRecord& c);
+    void QueueSubtree(GameObject& root);
+    // Applies structure changes: attaches queued colliders, rebuilds mass and joints.
+    void Flush();
+    // Before acting on a body whose mass may still change this frame.
+    void FlushFor(const BodyRecord& b);
+    void ClampSpin(BodyRecord& b);
+    void ApplySettings(BodyRecord& b);
+    void ApplyBodyType(BodyRecord& b);
+    void RecomputeMass(BodyRecord& b);
+    void Refilter();
+    void AddToWorld(btCollisionObject& object, int layer);
+    void RemoveFromWorld(btCollisionObject& object);
+    void WakeTouching(const btCollisionObject& object);
+    void DropConstraint(JointRecord& j);
+    void BuildJoint(JointRecord& j);
+    btTransform BodyTransform(const BodyRecord& b) const;  // where the body is, or is about to be moved
+
+    // --- the step ---
+    void Sync(float dt);
+    void SyncCollider(ColliderRecord& c);
+    void SyncBody(BodyRecord& b, float dt);
+    void WriteBack();
+    void CollectContacts();
+    void Dispatch();
+    ColliderRecord* ColliderOf(const btCollisionObject* object, int childIndex) const;
+
+    // --- queries ---
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance, int layerMask);
+
+    // Bullet, in construction order (destroyed in reverse).
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+
+    World* owner = nullptr;
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+    int layerMasks[physics::kLayerCount];
+
+    std::vector<std::unique_ptr<BodyRecord>> bodies;  // parents before children once sorted
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    std::vector<std::unique_ptr<JointRecord>> joints;
+    std::vector<ColliderRecord*> unresolved;
+    std::vector<GameObject*> scratchObjects;
+    bool bodyOrderDirty = false;
+    bool jointsDirty = false;
+    uint32_t nextColliderId = 1;
+    bool warnedBadRay = false;
+
+    // contacts
+    std::vector<PairPoint> pairPoints;
+    std::vector<uint64_t> touching;      // pairs touching after the last step, sorted
+    std::vector<uint64_t> nextTouching;
+    std::vector<ContactEvent> events;
+};
+
+}  // namespace physics_detail
