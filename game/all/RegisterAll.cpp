@@ -1,5 +1,6 @@
 #include "game/all/RegisterAll.h"
 
+#include "engine/physics/RegisterPhysics.h"
 #include "engine/render/RegisterRenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Resources.h"
@@ -9,6 +10,7 @@
 
 void RegisterAllComponents(ComponentRegistry& registry)
 {
+    RegisterPhysicsComponents(registry);
     RegisterRenderComponents(registry);
     RegisterCoreComponents(registry);
 }
