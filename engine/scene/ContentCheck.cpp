@@ -35,13 +35,18 @@ std::string ResourcePath(const fs::path& file, const fs::path& resources)
 
 std::vector<std::string> CheckContent(const std::string& contentRoot, const ContentCheckSetup& setup)
 {
+    std::vector<std::string> problems;
     ManualClock clock;
     World world(clock);
     world.GetLog().SetConsole(false);
-    std::vector<std::string> problems;
-    world.GetLog().AddListener([&problems](LogLevel level, std::string_view line) {
-        if (level == LogLevel::Warning) problems.emplace_back(line);
-    });
+    // Only what the check itself reports: the listener goes before the World's teardown.
+    struct Listening {
+        Log& log;
+        int id;
+        ~Listening() { log.RemoveListener(id); }
+    } listening{world.GetLog(), world.GetLog().AddListener([&problems](LogLevel level, std::string_view line) {
+                    if (level == LogLevel::Warning) problems.emplace_back(line);
+                })};
 
     std::error_code ec;
     if (!fs::is_directory(contentRoot, ec)) {

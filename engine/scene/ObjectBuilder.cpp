@@ -2,6 +2,8 @@
 
 #include "engine/core/World.h"
 
+#include <algorithm>
+
 struct ObjectBuilder::FileScope {
     std::string file;
     std::vector<std::pair<std::string, GameObject*>> roots;  // by the names the file gives them
