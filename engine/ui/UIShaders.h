@@ -40,9 +40,9 @@ out vec4 fragColor;
 
 const float kEdge = 128.0 / 255.0;
 
-float RoundedBox(vec2 p, vec2 half, float radius)
+float RoundedBox(vec2 p, vec2 halfSize, float radius)
 {
-    vec2 q = abs(p) - half + vec2(radius);
+    vec2 q = abs(p) - halfSize + vec2(radius);
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/render/RegisterRenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/RegisterUIComponents.h"
 #include "game/core/CoreComponents.h"
 
 // One include and one call per room, in folder order.
@@ -12,10 +13,11 @@ void RegisterAllComponents(ComponentRegistry& registry)
 {
     RegisterPhysicsComponents(registry);
     RegisterRenderComponents(registry);
+    RegisterUIComponents(registry);
     RegisterCoreComponents(registry);
 }
 
 void RegisterAllAssetTypes(Resources& resources)
 {
-    (void)resources;
+    RegisterUIAssetTypes(resources);
 }
