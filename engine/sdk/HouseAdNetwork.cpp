@@ -163,8 +163,9 @@ bool HouseAdNetwork::IsBannerVisible(int id) const
 
 int HouseAdNetwork::NextCreative(AdKind kind)
 {
+    // One turn for every kind, so the ads that follow each other differ.
     const auto& list = _catalog.creatives;
-    size_t& turn = _rotation[static_cast<int>(kind)];
+    size_t& turn = _rotation;
     for (size_t tried = 0; tried < list.size(); ++tried) {
         size_t i = (turn + tried) % list.size();
         if (list[i].Suits(kind)) {

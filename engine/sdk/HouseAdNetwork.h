@@ -130,5 +130,5 @@ private:
     int _nextSlotId = 1;
     std::optional<Presentation> _showing;
     int _shown[3] = {0, 0, 0};
-    size_t _rotation[3] = {0, 0, 0};
+    size_t _rotation = 0;
 };

@@ -1,13 +1,15 @@
 #include "engine/sdk/SdkSystem.h"
 
 #include "engine/core/World.h"
+#include "engine/ui/UISystem.h"
 
-SdkSystem::SdkSystem(World& world, SdkSettings settings, HouseAdCatalog catalog)
+SdkSystem::SdkSystem(World& world, SdkSettings settings, HouseAdCatalog catalog, std::string resourcesDir)
     : _world(world),
       _settings(std::move(settings)),
       _ads(world.GetLog(), _settings.houseAds, std::move(catalog)),
       _social(world.GetLog()),
-      _remoteConfig(world.GetLog(), _settings.remoteConfig)
+      _remoteConfig(world.GetLog(), _settings.remoteConfig),
+      _resourcesDir(std::move(resourcesDir))
 {
     _world.SetService<IAdNetwork>(&_ads);
     _world.SetService<HouseAdNetwork>(&_ads);
@@ -30,6 +32,10 @@ SdkSystem::~SdkSystem()
 void SdkSystem::BeginFrame()
 {
     _ads.Tick(_world.GetTime().RealTimeExact());
+    if (!_view) {
+        if (UISystem* ui = _world.GetSystem<UISystem>()) _view = std::make_unique<HouseAdView>(_world, *ui, _ads, _resourcesDir);
+    }
+    if (_view) _view->Sync();
     _remoteConfig.Poll();
 }
 
@@ -42,7 +48,7 @@ SdkSystem& InstallSdk(World& world, const std::string& contentDir, bool headless
 {
     SdkSettings settings = SdkSettings::LoadFile(contentDir + "/" + SdkSettings::kFileName, world.GetLog());
     settings.houseAds.autoClose = settings.houseAds.autoClose || headless;
-    std::string catalogPath = contentDir + "/resources/" + settings.houseAdCatalog;
-    HouseAdCatalog catalog = HouseAdCatalog::LoadFile(catalogPath, world.GetLog());
-    return world.AddSystem<SdkSystem>(world, std::move(settings), std::move(catalog));
+    std::string resources = contentDir + "/resources";
+    HouseAdCatalog catalog = HouseAdCatalog::LoadFile(resources + "/" + settings.houseAdCatalog, world.GetLog());
+    return world.AddSystem<SdkSystem>(world, std::move(settings), std::move(catalog), resources);
 }
