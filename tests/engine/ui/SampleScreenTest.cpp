@@ -2,93 +2,29 @@
 // pixels show the buttons and labels where the layout put them. The pictures are written to
 // <build>/screenshots/ so they can be looked at.
 
-#include "engine/app/Platform.h"
-#include "engine/core/Core.h"
-#include "engine/input/PointerInput.h"
-#include "engine/render/Image.h"
-#include "engine/render/Renderer.h"
-#include "engine/scene/Scenes.h"
-#include "engine/ui/UI.h"
+#include "HeadlessScreen.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
-#include <string>
 #include <vector>
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-Rgb Hex(unsigned v) { return {int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)}; }
-
-bool Near(Rgba8 p, Rgb c, int tolerance = 10)
-{
-    return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance;
-}
 bool White(Rgba8 p) { return p.r > 235 && p.g > 235 && p.b > 235; }
 
-// The sample screen in a world with the engine systems the game uses, drawn headless.
-class SampleScreen {
+// The sample menu drawn headless.
+class SampleScreen : public HeadlessScreen {
 public:
-    SampleScreen(int width, int height)
+    SampleScreen(int width, int height) : HeadlessScreen(width, height)
     {
-        PlatformOptions options;
-        options.width = width;
-        options.height = height;
-        options.graphics = true;
-        platform = CreateHeadlessPlatform(options);
-        world = std::make_unique<World>(platform->GetClock());
-        world->GetLog().SetConsole(false);
-        platform->Open(*world);
-        auto& scenes = world->AddSystem<SceneManager>(*world, LEGWORK_CONTENT_DIR);
-        RegisterUIComponents(scenes.Registry());
-        RegisterUIAssetTypes(scenes.GetResources());
-        world->AddSystem<PointerInput>(*world);
-        ui = &world->AddSystem<UISystem>(*world);
-        renderer = &world->AddSystem<Renderer>(*world);
-        renderer->SetDisplay(platform->GetDisplay());
-        auto prefab = scenes.GetResources().LoadPrefab("UIPrefabs/Samples/SampleMenu");
+        auto prefab = scenes->GetResources().LoadPrefab("UIPrefabs/Samples/SampleMenu");
         if (prefab) root = &Instantiate(*world, *prefab);
     }
-    ~SampleScreen()
-    {
-        if (renderer) renderer->SetDisplay(nullptr);
-        world.reset();
-        platform.reset();
-    }
-
-    Image Draw()
-    {
-        platform->PumpEvents(*world);
-        world->RunFrame();
-        Image shot = renderer->ReadScreen();
-        platform->Present();
-        return shot;
-    }
-    // Screen rectangle of an object of the sample, in pixels with y from the TOP (as in the picture).
-    struct Box {
-        int x0, y0, x1, y1;
-        int Cx() const { return (x0 + x1) / 2; }
-        int Cy() const { return (y0 + y1) / 2; }
-    };
     Box BoxOf(const std::string& path) const
     {
         GameObject* o = root->FindChild(path);
         EXPECT_NE(o, nullptr) << path;
-        UIRect r = o ? o->GetComponent<RectTransform>()->ScreenRect() : UIRect{};
-        int h = renderer->ScreenHeight();
-        return {int(r.x + 0.5f), int(h - (r.y + r.height) + 0.5f), int(r.x + r.width + 0.5f), int(h - r.y + 0.5f)};
+        return o ? HeadlessScreen::BoxOf(*o) : Box{0, 0, 0, 0};
     }
-
-    std::unique_ptr<Platform> platform;
-    std::unique_ptr<World> world;
-    UISystem* ui = nullptr;
-    Renderer* renderer = nullptr;
     GameObject* root = nullptr;
 };
 

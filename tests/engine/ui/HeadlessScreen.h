@@ -1,0 +1,85 @@
+#pragma once
+// A world with the engine systems the game uses (scenes, input, UI, renderer) drawing on an
+// off-screen GL context of a given size, for tests that check pixels.
+
+#include "engine/app/Platform.h"
+#include "engine/core/Core.h"
+#include "engine/input/PointerInput.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scenes.h"
+#include "engine/ui/UI.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+struct Rgb {
+    int r, g, b;
+};
+inline Rgb Hex(unsigned v) { return {int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)}; }
+inline bool Near(Rgba8 p, Rgb c, int tolerance = 10)
+{
+    return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance;
+}
+
+class HeadlessScreen {
+public:
+    HeadlessScreen(int width, int height)
+    {
+        PlatformOptions options;
+        options.width = width;
+        options.height = height;
+        options.graphics = true;
+        platform = CreateHeadlessPlatform(options);
+        world = std::make_unique<World>(platform->GetClock());
+        world->GetLog().SetConsole(false);
+        platform->Open(*world);
+        scenes = &world->AddSystem<SceneManager>(*world, LEGWORK_CONTENT_DIR);
+        RegisterUIComponents(scenes->Registry());
+        RegisterUIAssetTypes(scenes->GetResources());
+        world->AddSystem<PointerInput>(*world);
+        ui = &world->AddSystem<UISystem>(*world);
+        renderer = &world->AddSystem<Renderer>(*world);
+        renderer->SetDisplay(platform->GetDisplay());
+    }
+    ~HeadlessScreen()
+    {
+        renderer->SetDisplay(nullptr);
+        world.reset();
+        platform.reset();
+    }
+    bool CanDraw() const { return platform->GetDisplay() != nullptr; }
+
+    // Runs one frame and returns what the screen shows, top row first.
+    Image Draw()
+    {
+        platform->PumpEvents(*world);
+        world->RunFrame();
+        Image shot = renderer->ReadScreen();
+        platform->Present();
+        return shot;
+    }
+
+    // A screen rectangle in picture pixels (y from the top), from an element's layout.
+    struct Box {
+        int x0, y0, x1, y1;
+        int Cx() const { return (x0 + x1) / 2; }
+        int Cy() const { return (y0 + y1) / 2; }
+    };
+    Box BoxOf(const GameObject& o) const
+    {
+        UIRect r = o.GetComponent<RectTransform>()->ScreenRect();
+        int h = renderer->ScreenHeight();
+        return {int(r.x + 0.5f), int(h - (r.y + r.height) + 0.5f), int(r.x + r.width + 0.5f), int(h - r.y + 0.5f)};
+    }
+
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<World> world;
+    SceneManager* scenes = nullptr;
+    UISystem* ui = nullptr;
+    Renderer* renderer = nullptr;
+};
