@@ -85,7 +85,7 @@ private:
     Ref<GameObject> _mainCameraPrefab;
     bool _useMouse = true;
 
-    // Set at run time, in creation order.
+    // Set at run time. The typed slots are kept as BaseController so this room needs no other.
     std::vector<BaseController*> _controllers;
     BaseController* _input = nullptr;
     BaseController* _playerController = nullptr;
