@@ -4,10 +4,12 @@
 
 #include "engine/core/Math.h"
 
-#if defined(__GNUC__)
-#pragma GCC system_header
-#endif
+// Bullet's inline code trips GCC's flow warnings once inlined into ours; they are not ours to fix.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #include <btBulletDynamicsCommon.h>
+#pragma GCC diagnostic pop
 
 namespace physics_detail {
 

@@ -21,7 +21,7 @@ btVector3 Direction(const Vector3& v, const btVector3& fallback)
 
 btVector3 Perpendicular(const btVector3& v)
 {
-    btVector3 p, q;
+    btVector3 p(0, 0, 0), q(0, 0, 0);
     btPlaneSpace1(v, p, q);
     return p.normalized();
 }

@@ -37,9 +37,9 @@ public:
         ColliderRecord* c = _sim.ColliderOf(o, child);
         if (!c || c->trigger || !(physics::LayerBit(c->layer) & _layerMask)) return m_closestHitFraction;
         // Like the player's ground ray, a ray that starts inside a collider passes through it.
-        btTransform shapeFrame = c->standalone ? o->getWorldTransform()
-                                               : o->getWorldTransform() *
-                                                     c->body->compound->getChildTransform(c->child);
+        btTransform shapeFrame = o->getCollisionShape() == c->shape.get()
+                                     ? o->getWorldTransform()
+                                     : o->getWorldTransform() * c->body->compound->getChildTransform(c->child);
         if (ShapeContains(c->kind, c->dims, shapeFrame.invXform(_from))) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = o;

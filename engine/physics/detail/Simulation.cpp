@@ -244,6 +244,7 @@ void Simulation::Detach(ColliderRecord& c)
         b->solids[index] = b->solids.back();
         b->solids[index]->child = index;
         b->solids.pop_back();
+        ChooseBodyShape(*b);  // before the shape goes
         b->massDirty = true;
         b->solidLayerBits = 0;
         for (ColliderRecord* s : b->solids) b->solidLayerBits |= physics::LayerBit(s->layer);
@@ -416,8 +417,22 @@ void Simulation::RecomputeMass(BodyRecord& b)
     if (b.kinematic) b.motion.pose = t;
     body.setWorldTransform(t);
     body.setInterpolationWorldTransform(t);
+    ChooseBodyShape(b);
     if (body.getBroadphaseHandle()) world.updateSingleAabb(&body);
     b.massDirty = false;
+}
+
+void Simulation::ChooseBodyShape(BodyRecord& b)
+{
+    bool direct = b.solids.size() == 1 && b.solids[0]->object == b.object;
+    btCollisionShape* shape = direct ? static_cast<btCollisionShape*>(b.solids[0]->shape.get()) : b.compound.get();
+    btRigidBody& body = *b.body;
+    if (body.getCollisionShape() == shape) return;
+    // Bullet picks its pair algorithms by shape type, so the body re-enters the world.
+    bool inWorld = body.getBroadphaseHandle() != nullptr;
+    if (inWorld) world.removeRigidBody(&body);
+    body.setCollisionShape(shape);
+    if (inWorld) world.addRigidBody(&body, physics::LayerBit(b.layer), layerMasks[b.layer]);
 }
 
 void Simulation::AddToWorld(btCollisionObject& object, int layer)

@@ -67,6 +67,8 @@ struct ColliderRecord {
 struct BodyRecord {
     Rigidbody* component = nullptr;
     GameObject* object = nullptr;
+    // The body's shape: its one collider's own shape when that sits on the body's object (the
+    // common case, and the cheap one for Bullet), else this compound of every solid collider.
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     KinematicMotionState motion;
@@ -147,6 +149,7 @@ struct Simulation {
     void ApplySettings(BodyRecord& b);
     void ApplyBodyType(BodyRecord& b);
     void RecomputeMass(BodyRecord& b);
+    void ChooseBodyShape(BodyRecord& b);
     void Refilter();
     void AddToWorld(btCollisionObject& object, int layer);
     void RemoveFromWorld(btCollisionObject& object);
