@@ -1,0 +1,61 @@
+// The shipped start and level scenes: every level the counter can name exists and has a start
+// marker for the player, and the start scene holds what must live for the whole run.
+
+#include "engine/core/Core.h"
+#include "engine/scene/SceneManager.h"
+#include "game/all/RegisterAll.h"
+#include "game/core/GameEvents.h"
+#include "game/core/InputEvents.h"
+#include "game/core/MainController.h"
+#include "game/core/PlayerStarterPosition.h"
+#include "game/core/UIEvents.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ShippedScenes : ::testing::Test {
+    ManualClock clock;
+    World world{clock};
+    SceneManager* scenes = nullptr;
+    std::unique_ptr<LogCapture> log;
+
+    void SetUp() override
+    {
+        world.GetLog().SetConsole(false);
+        log = std::make_unique<LogCapture>(world.GetLog());
+        scenes = &world.AddSystem<SceneManager>(world, LEGWORK_CONTENT_DIR);
+        RegisterAllComponents(scenes->Registry());
+        RegisterAllAssetTypes(scenes->GetResources());
+    }
+};
+
+TEST_F(ShippedScenes, EveryLevelLoadsWithAStartMarker)
+{
+    for (int i = 0; i <= 10; ++i) {
+        const std::string name = "Level" + std::to_string(i);
+        Scene* scene = scenes->LoadSceneNow(name);
+        ASSERT_NE(scene, nullptr) << name;
+        int markers = 0;
+        for (auto* marker : world.FindObjectsOfType<PlayerStarterPosition>())
+            if (marker->GetGameObject().GetScene() == scene) ++markers;
+        EXPECT_EQ(markers, 1) << name;
+        world.DestroySceneObjects(*scene);
+        world.RunFrame();
+    }
+    EXPECT_EQ(log->Warnings(), 0);
+}
+
+TEST_F(ShippedScenes, TheStartSceneHoldsTheHubsAndTheMainController)
+{
+    ASSERT_NE(scenes->LoadSceneNow("Start"), nullptr);
+    EXPECT_NE(GameEvents::Current, nullptr);
+    EXPECT_NE(InputEvents::current, nullptr);
+    EXPECT_NE(UIEvents::Current, nullptr);
+    auto* main = world.FindObjectOfType<MainController>();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->UseMouse());
+    EXPECT_FALSE(main->IsDermische);
+}
+
+}  // namespace
