@@ -5,7 +5,7 @@ namespace {
 using ContactsTest = PhysicsTest;
 
 // A kinematic capsule standing at x, like the player or an enemy moved by position.
-Rigidbody& Character(PhysicsTest&, GameObject& o)
+Rigidbody& Character(GameObject& o)
 {
     auto& capsule = o.AddComponent<CapsuleCollider>();
     capsule.SetCenter(Vector3(0, 1, 0));
@@ -20,7 +20,7 @@ TEST_F(ContactsTest, TriggerEnterIsReportedOnceToBothSides)
     coin.AddComponent<SphereCollider>().SetTrigger(true);
     auto& coinLog = coin.AddComponent<ContactRecorder>();
     GameObject& player = Make("Player", Vector3(-5, 0, 0));
-    Character(*this, player);
+    Character(player);
     auto& playerLog = player.AddComponent<ContactRecorder>();
 
     for (int i = 0; i < 100; ++i) {
@@ -55,7 +55,7 @@ TEST_F(ContactsTest, TriggerOnAChildMovesWithTheBodyAndReportsToBoth)
 {
     // An attack volume on a child of a character: its own object and the body's object hear it.
     GameObject& player = Make("Player", Vector3(0, 0, 0));
-    Character(*this, player);
+    Character(player);
     auto& bodyLog = player.AddComponent<ContactRecorder>();
     GameObject& leg = Make("Leg", Vector3(0, 0.5f, 0.8f), &player);
     leg.AddComponent<SphereCollider>().SetTrigger(true);
@@ -63,7 +63,7 @@ TEST_F(ContactsTest, TriggerOnAChildMovesWithTheBodyAndReportsToBoth)
     auto& legLog = leg.AddComponent<ContactRecorder>();
 
     GameObject& enemy = Make("Enemy", Vector3(0, 0, 5));
-    Character(*this, enemy);
+    Character(enemy);
     auto& enemyLog = enemy.AddComponent<ContactRecorder>();
     Step(3);
     ASSERT_TRUE(legLog.entries.empty()) << "its own body does not count";
@@ -82,10 +82,10 @@ TEST_F(ContactsTest, TriggerOnAChildMovesWithTheBodyAndReportsToBoth)
 TEST_F(ContactsTest, KinematicBodiesTouchingReportACollision)
 {
     GameObject& player = Make("Player", Vector3(0, 0, 0));
-    Character(*this, player);
+    Character(player);
     auto& playerLog = player.AddComponent<ContactRecorder>();
     GameObject& enemy = Make("Enemy", Vector3(3, 0, 0));
-    Character(*this, enemy);
+    Character(enemy);
     auto& enemyLog = enemy.AddComponent<ContactRecorder>();
     Step();
     for (int i = 0; i < 50; ++i) {
@@ -221,13 +221,13 @@ TEST_F(ContactsTest, GrowingTriggerPicksUpABodyItReaches)
 {
     // A shield on the player that grows every frame reaches an enemy standing 3 units away.
     GameObject& player = Make("Player", Vector3(0, 0, 0));
-    Character(*this, player);
+    Character(player);
     GameObject& shield = Make("Shield", Vector3(0, 1, 0), &player);
     shield.AddComponent<SphereCollider>().SetTrigger(true);
     auto& shieldLog = shield.AddComponent<ContactRecorder>();
     shield.GetTransform().SetLocalScale(Vector3(0));
     GameObject& enemy = Make("Enemy", Vector3(3, 0, 0));
-    Character(*this, enemy);
+    Character(enemy);
 
     int stepReached = -1;
     for (int i = 0; i < 100 && stepReached < 0; ++i) {

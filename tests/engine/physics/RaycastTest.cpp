@@ -125,6 +125,36 @@ TEST_F(RaycastTest, HitsAChildColliderOfABodyAndFollowsTheBody)
     EXPECT_TRUE(physics.Raycast(Vector3(2, 10, 0), Vector3(0, 0, 1)));
 }
 
+TEST_F(RaycastTest, ShapesFollowTheWorldScaleOfTheirObject)
+{
+    GameObject& parent = Make("Parent", Vector3(0, 0, 10));
+    parent.GetTransform().SetLocalScale(Vector3(2, 2, 4));
+    GameObject& box = Make("Box", Vector3(0, 0, 10), &parent);
+    box.AddComponent<BoxCollider>().SetCenter(Vector3(0, 0, -0.25f));
+    GameObject& ball = Make("Ball", Vector3(5, 0, 10), &parent);
+    ball.AddComponent<SphereCollider>();  // radius 0.5 scaled by the largest axis: 2
+    GameObject& pill = Make("Pill", Vector3(-5, 0, 10), &parent);
+    pill.AddComponent<CapsuleCollider>().SetDirection(2);  // height 2 x 4 along z, radius 0.5 x 2
+    struct Case {
+        Vector3 origin;
+        float distance;
+    };
+    // Box: centre at z 10 - 0.25 x 4 = 9, half depth 2; ball: radius 2; capsule: half length 4.
+    const Case cases[] = {{{0, 0, 0}, 7.0f}, {{5, 0, 0}, 8.0f}, {{-5, 0, 0}, 6.0f}};
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(physics.Raycast(c.origin, Vector3(0, 0, 1), hit)) << c.origin.x;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.origin.x;
+    }
+    // Growing the parent later grows the shapes, and spreads them, at the next step: the ball
+    // now sits at x 10 with a radius of 4.
+    parent.GetTransform().SetLocalScale(Vector3(4, 4, 8));
+    Step();
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast(Vector3(10, 0, 0), Vector3(0, 0, 1), hit));
+    EXPECT_NEAR(hit.distance, 6.0f, 1e-3f);
+}
+
 TEST_F(RaycastTest, NonFiniteInputHitsNothingAndSaysSo)
 {
     Target();
