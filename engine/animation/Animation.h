@@ -7,6 +7,7 @@
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/BoneFollower.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/HumanBodyBones.h"
 #include "engine/animation/Pose.h"

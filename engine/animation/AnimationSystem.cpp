@@ -1,6 +1,7 @@
 #include "engine/animation/AnimationSystem.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/BoneFollower.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 AnimationSystem::AnimationSystem(World& world) : _world(world)
 {
     _animators.reserve(64);
+    _followers.reserve(512);
     _scratch.passes.reserve(16);
     _scratch.events.reserve(32);
 }
@@ -16,6 +18,8 @@ AnimationSystem::~AnimationSystem()
 {
     for (Animator* a : _animators)
         if (a) a->_system = nullptr;
+    for (BoneFollower* f : _followers)
+        if (f) f->_system = nullptr;
 }
 
 size_t AnimationSystem::AnimatorCount() const
@@ -38,11 +42,28 @@ void AnimationSystem::Remove(Animator& animator)
         }
 }
 
+void AnimationSystem::Add(BoneFollower& follower)
+{
+    if (std::find(_followers.begin(), _followers.end(), &follower) == _followers.end()) _followers.push_back(&follower);
+}
+
+void AnimationSystem::Remove(BoneFollower& follower)
+{
+    for (BoneFollower*& f : _followers)
+        if (f == &follower) {
+            f = nullptr;
+            _hasGaps = true;
+        }
+}
+
 void AnimationSystem::OnComponentDestroyed(Component& component)
 {
     if (auto* animator = dynamic_cast<Animator*>(&component)) {
         Remove(*animator);
         animator->_system = nullptr;
+    } else if (auto* follower = dynamic_cast<BoneFollower*>(&component)) {
+        Remove(*follower);
+        follower->_system = nullptr;
     }
 }
 
@@ -63,8 +84,14 @@ void AnimationSystem::Animate()
         if (!a || a->IsDestroyed() || !a->IsActiveAndEnabled()) continue;
         a->Evaluate(dt, _scratch);
     }
+    const size_t followers = _followers.size();
+    for (size_t i = 0; i < followers; ++i) {
+        BoneFollower* f = _followers[i];
+        if (f && !f->IsDestroyed() && f->IsActiveAndEnabled()) f->Follow();
+    }
     if (_hasGaps) {
         std::erase(_animators, nullptr);
+        std::erase(_followers, nullptr);
         _hasGaps = false;
     }
 }

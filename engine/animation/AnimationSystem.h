@@ -1,6 +1,7 @@
 #pragma once
 // AnimationSystem: the WorldSystem that advances every enabled Animator in its Animate step (after
-// Update, delayed calls and routines; before LateUpdate), in the order the animators were created.
+// Update, delayed calls and routines; before LateUpdate), in the order the animators were created,
+// then puts every active BoneFollower on its bone.
 // It owns the scratch buffers evaluation runs over, so a frame of animation allocates nothing.
 // Main thread only.
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 class Animator;
+class BoneFollower;
 class World;
 class AnimationClip;
 
@@ -44,15 +46,18 @@ public:
 
     size_t AnimatorCount() const;
 
-    // Used by Animator.
+    // Used by Animator and BoneFollower.
     void Add(Animator& animator);
     void Remove(Animator& animator);
+    void Add(BoneFollower& follower);
+    void Remove(BoneFollower& follower);
     // Grows the scratch buffers for a controller ahead of time, so no frame has to.
     void Reserve(size_t curveSlots, size_t motions);
 
 private:
     World& _world;
     std::vector<Animator*> _animators;
+    std::vector<BoneFollower*> _followers;
     bool _hasGaps = false;
     AnimationScratch _scratch;
 };

@@ -4,7 +4,11 @@
 
 #include <map>
 
-void RegisterAnimationComponents(ComponentRegistry& registry) { registry.Register<Animator>("Animator"); }
+void RegisterAnimationComponents(ComponentRegistry& registry)
+{
+    registry.Register<Animator>("Animator");
+    registry.Register<BoneFollower>("BoneFollower");
+}
 
 void RegisterAnimationAssetTypes(Resources& resources)
 {

@@ -1,5 +1,6 @@
 #include "game/all/RegisterAll.h"
 
+#include "engine/animation/Animation.h"
 #include "engine/physics/RegisterPhysics.h"
 #include "engine/render/RegisterRenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -11,6 +12,7 @@
 
 void RegisterAllComponents(ComponentRegistry& registry)
 {
+    RegisterAnimationComponents(registry);
     RegisterPhysicsComponents(registry);
     RegisterRenderComponents(registry);
     RegisterUIComponents(registry);
@@ -19,5 +21,6 @@ void RegisterAllComponents(ComponentRegistry& registry)
 
 void RegisterAllAssetTypes(Resources& resources)
 {
+    RegisterAnimationAssetTypes(resources);
     RegisterUIAssetTypes(resources);
 }

@@ -60,7 +60,7 @@ protected:
         bone(B::Head, B::Neck, {0, 0.1f, 0});
         for (float side : {-1.0f, 1.0f}) {
             bool left = side < 0;
-            bone(left ? B::LeftUpperArm : B::RightUpperArm, B::Chest, {0.19f * side, 0.2f, 0});
+            bone(left ? B::LeftUpperArm : B::RightUpperArm, B::Chest, {0.21f * side, 0.2f, 0});
             bone(left ? B::LeftLowerArm : B::RightLowerArm, left ? B::LeftUpperArm : B::RightUpperArm, {0, -0.28f, 0});
             bone(left ? B::LeftHand : B::RightHand, left ? B::LeftLowerArm : B::RightLowerArm, {0, -0.26f, 0});
             bone(left ? B::LeftUpperLeg : B::RightUpperLeg, B::Hips, {0.1f * side, -0.05f, 0});

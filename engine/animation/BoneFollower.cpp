@@ -1,0 +1,74 @@
+#include "engine/animation/BoneFollower.h"
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/Fields.h"
+
+void BoneFollower::Describe(Fields& f)
+{
+    f.Add("_bone", &BoneFollower::_bone,
+          {"Hips", "Spine", "Chest", "Neck", "Head", "LeftUpperArm", "LeftLowerArm", "LeftHand", "RightUpperArm",
+           "RightLowerArm", "RightHand", "LeftUpperLeg", "LeftLowerLeg", "LeftFoot", "RightUpperLeg", "RightLowerLeg",
+           "RightFoot"});
+    f.Add("_position", &BoneFollower::_position);
+    f.Add("_rotation", &BoneFollower::_rotation);
+}
+
+BoneFollower::~BoneFollower()
+{
+    if (_system) _system->Remove(*this);
+}
+
+void BoneFollower::Awake()
+{
+    _system = GetWorld().GetSystem<AnimationSystem>();
+    if (_system) _system->Add(*this);
+}
+
+void BoneFollower::OnDestroy()
+{
+    if (_system) _system->Remove(*this);
+    _system = nullptr;
+}
+
+void BoneFollower::SetBone(HumanBodyBones bone)
+{
+    _bone = bone;
+    _searched = false;
+}
+
+void BoneFollower::SetOffset(const Vector3& position, const Quaternion& rotation)
+{
+    _position = position;
+    _rotation = glm::normalize(rotation);
+}
+
+void BoneFollower::FindBone()
+{
+    _searched = true;
+    _target.Reset();
+    const GameObject* parent = GetGameObject().Parent();
+    Animator* animator = parent ? parent->GetComponentInParent<Animator>() : nullptr;
+    Transform* bone = animator ? animator->GetBoneTransform(_bone) : nullptr;
+    if (!bone) {
+        GetLog().Warning("BoneFollower on '{}': no Animator above it with a bone '{}'; it stays where it is",
+                         GetGameObject().Name(), BoneName(_bone));
+        return;
+    }
+    _target = &bone->GetGameObject();
+}
+
+void BoneFollower::Follow()
+{
+    if (!_searched) FindBone();
+    GameObject* bone = _target.Get();
+    if (!bone) return;
+    const Transform& b = bone->GetTransform();
+    Quaternion rotation = b.Rotation();
+    Transform& self = GetTransform();
+    self.SetPosition(b.TransformPoint(_position));
+    self.SetRotation(rotation * _rotation);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// BoneFollower: keeps its object on a bone of the Animator above it, at an offset in the bone's
+// frame. It is how a character's look is made: a skin is one object whose children are shapes
+// that follow the bones, so switching skins is switching one object on, and the look follows the
+// bones whether the animation or a ragdoll moves them. The object's own scale (the shape's size)
+// is left alone.
+//
+// Updated by the AnimationSystem at the end of its step, after every animator and IK pass; an
+// object moved later in the frame (in LateUpdate) is followed from the next frame on.
+// Main thread only.
+
+#include "engine/animation/HumanBodyBones.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+class Animator;
+class AnimationSystem;
+class Fields;
+class GameObject;
+
+class BoneFollower : public Component {
+public:
+    static void Describe(Fields& f);
+
+    BoneFollower() = default;
+    ~BoneFollower() override;
+
+    HumanBodyBones Bone() const { return _bone; }
+    void SetBone(HumanBodyBones bone);
+    void SetOffset(const Vector3& position, const Quaternion& rotation);
+
+    // Puts the object on its bone now.
+    void Follow();
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    friend class AnimationSystem;
+    void FindBone();
+
+    HumanBodyBones _bone = HumanBodyBones::Hips;
+    Vector3 _position{0.0f};
+    Quaternion _rotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    AnimationSystem* _system = nullptr;
+    Ref<GameObject> _target;
+    bool _searched = false;
+};
