@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UISystem.h"
 
 void SetUpEngine(World& world, const CommandLine& options)
 {
@@ -13,4 +14,8 @@ void SetUpEngine(World& world, const CommandLine& options)
 
     // Physics.
     if (!world.GetSystem<PhysicsWorld>()) world.AddSystem<PhysicsWorld>();
+
+    // The UI after input, so its clicks reach the listeners before any Update and the game reads the
+    // same touches; it draws itself as the Renderer's overlay, after the 3D scene.
+    world.AddSystem<UISystem>(world);
 }
