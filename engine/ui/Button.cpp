@@ -14,11 +14,7 @@ void Button::Describe(Fields& f)
     f.Add("_minTouchSize", &Button::_minTouchSize);
 }
 
-void Button::Awake()
-{
-    if (!_targetImage) _targetImage = GetGameObject().GetComponent<UIImage>();
-    ApplyVisualState();
-}
+void Button::Awake() { ApplyVisualState(); }
 
 UIImage* Button::TargetImage() const { return _targetImage.Get(); }
 
@@ -69,6 +65,8 @@ void Button::SetPressed(bool pressed)
 
 void Button::ApplyVisualState()
 {
+    // Never given a target: the object's own image, which code may add after the button.
+    if (!_targetImage.IsSet()) _targetImage = GetGameObject().GetComponent<UIImage>();
     UIImage* image = _targetImage.Get();
     if (!image) return;
     if (!_interactable)

@@ -38,7 +38,8 @@ public:
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool interactable);
 
-    // The image that shows the button's state; by default the UIImage on the same object.
+    // The image that shows the button's state; by default (or after setting nullptr) the UIImage
+    // on the same object.
     UIImage* TargetImage() const;
     void SetTargetImage(UIImage* image);
 

@@ -20,6 +20,8 @@ UISystem::UISystem(World& world) : _world(world)
     _samples.reserve(kMaxPointers);
     _canvases.reserve(8);
     _ordered.reserve(8);
+    // Canvases made before the system was added register now.
+    for (Canvas* canvas : world.FindObjectsOfType<Canvas>(true)) AddCanvas(*canvas);
 }
 
 // The Renderer keeps a plain pointer to this overlay; both are systems of the same World and are

@@ -237,6 +237,13 @@ TEST_F(Clicks, PressedAndDisabledStatesTintTheTargetImage)
     b.SetTargetImage(&otherImage);
     EXPECT_FALSE(image.DrawnGrey());
     EXPECT_TRUE(otherImage.DrawnGrey());
+
+    // Code that adds the image after the button still gets a greyed image.
+    GameObject& late = Box("Late", canvas, {540, 1400}, {300, 150});
+    late.AddComponent<Button>().SetInteractable(false);
+    UIImage& lateImage = late.AddComponent<UIImage>();
+    ui.Layout();
+    EXPECT_TRUE(lateImage.DrawnGrey());
 }
 
 }  // namespace

@@ -178,6 +178,15 @@ TEST_F(Layout, DestroyedCanvasesLeaveTheSystem)
     EXPECT_TRUE(ui.LastLayout().Elements().empty());
 }
 
+TEST(LayoutSystem, CanvasesMadeBeforeTheSystemAreFound)
+{
+    ManualClock clock;
+    World world(clock);
+    world.CreateObject("Early").AddComponent<Canvas>();
+    UISystem& ui = world.AddSystem<UISystem>(world);
+    EXPECT_EQ(ui.Canvases().size(), 1u);
+}
+
 TEST_F(Layout, UnusableCanvasSettingsFallBackWithAWarning)
 {
     LogCapture log(world.GetLog());
