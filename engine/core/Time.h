@@ -21,7 +21,8 @@ public:
     float FixedDeltaTime() const { return kFixedDeltaTime; }
     int64_t FrameCount() const { return _frameCount; }
     float TimeScale() const { return _timeScale; }
-    void SetTimeScale(float scale) { _timeScale = scale < 0.0f ? 0.0f : scale; }
+    // Negative and NaN scales read as 0 (stopped), so game time can never run backwards or go NaN.
+    void SetTimeScale(float scale) { _timeScale = scale > 0.0f ? scale : 0.0f; }
     bool InFixedStep() const { return _inFixedStep; }
 
 private:

@@ -395,6 +395,8 @@ void World::ProcessDestruction()
         std::erase_if(_components, [](Component* c) { return c->_destroyed; });
         std::erase_if(_pendingStart, [](Component* c) { return c->_destroyed; });
         std::erase_if(_pendingAwake, [](Component* c) { return c->_destroyed; });
+        // A routine's locals may still point at its owner: end the routines before the owner goes.
+        CompactRoutines();
         for (const auto& o : _objects)
             std::erase_if(o->_components, [](const auto& c) { return c->_destroyed; });
         std::erase_if(_objects, [](const auto& o) { return o->_handle.index == UINT32_MAX; });
