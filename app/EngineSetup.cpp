@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sdk/SdkSystem.h"
 #include "engine/ui/UISystem.h"
 
 void SetUpEngine(World& world, const CommandLine& options)
@@ -18,4 +19,7 @@ void SetUpEngine(World& world, const CommandLine& options)
     // The UI after input, so its clicks reach the listeners before any Update and the game reads the
     // same touches; it draws itself as the Renderer's overlay, after the 3D scene.
     world.AddSystem<UISystem>(world);
+
+    // Ads, the social start-up and the remote configuration; the house ads draw above the game's UI.
+    InstallSdk(world, options.contentDir.empty() ? Resources::DefaultContentRoot() : options.contentDir, options.headless);
 }
