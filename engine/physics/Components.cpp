@@ -453,6 +453,8 @@ void CharacterJoint::Describe(Fields& f)
 
 // ---------------------------------------------------------------- RaycastHit
 
+Collider* RaycastHit::GetCollider() const { return collider.Get(); }
+
 Rigidbody* RaycastHit::GetRigidbody() const
 {
     Collider* c = collider.Get();

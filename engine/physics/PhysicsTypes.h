@@ -54,7 +54,7 @@ struct RaycastHit {
     float distance = 0.0f;
     Ref<Collider> collider;
 
-    Collider* GetCollider() const { return collider.Get(); }
+    Collider* GetCollider() const;
     // The body the hit collider belongs to, or nullptr for a static collider.
     Rigidbody* GetRigidbody() const;
     // The hit body's object, or the collider's own object when it has no body.
