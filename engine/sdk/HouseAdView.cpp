@@ -3,6 +3,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/UI.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -235,8 +237,14 @@ void HouseAdView::SyncFullScreen()
     if (seconds != _shownSeconds) {
         _shownSeconds = seconds;
         if (seconds > 0) {
-            _closeText->SetText(std::to_string(seconds));
-            if (rewarded) _progressLabel->SetText("Reward in " + std::to_string(seconds) + " s");
+            // Formatted on the stack: the labels change every second while an ad shows.
+            char buffer[48];
+            auto n = fmt::format_to_n(buffer, sizeof(buffer), "{}", seconds).size;
+            _closeText->SetText(std::string_view(buffer, std::min(n, sizeof(buffer))));
+            if (rewarded) {
+                n = fmt::format_to_n(buffer, sizeof(buffer), "Reward in {} s", seconds).size;
+                _progressLabel->SetText(std::string_view(buffer, std::min(n, sizeof(buffer))));
+            }
         } else {
             _closeText->SetText("\u00d7");
             if (rewarded) _progressLabel->SetText("Reward earned");
