@@ -25,28 +25,28 @@ CONTENT = os.path.dirname(HERE)
 
 # name, parent, rest offset from the parent (the prefab's local positions; rest rotations are 0).
 BONES = [
-    ("Hips", None, (0, 0.95, 0)),
+    ("Hips", None, (0, 0.92, 0)),
     ("Spine", "Hips", (0, 0.10, 0)),
     ("Chest", "Spine", (0, 0.20, 0)),
-    ("Neck", "Chest", (0, 0.25, 0)),
-    ("Head", "Neck", (0, 0.10, 0)),
-    ("LeftUpperArm", "Chest", (-0.21, 0.20, 0)),
-    ("LeftLowerArm", "LeftUpperArm", (0, -0.28, 0)),
-    ("LeftHand", "LeftLowerArm", (0, -0.26, 0)),
-    ("RightUpperArm", "Chest", (0.21, 0.20, 0)),
-    ("RightLowerArm", "RightUpperArm", (0, -0.28, 0)),
-    ("RightHand", "RightLowerArm", (0, -0.26, 0)),
-    ("LeftUpperLeg", "Hips", (-0.10, -0.05, 0)),
-    ("LeftLowerLeg", "LeftUpperLeg", (0, -0.42, 0)),
-    ("LeftFoot", "LeftLowerLeg", (0, -0.40, 0)),
-    ("RightUpperLeg", "Hips", (0.10, -0.05, 0)),
-    ("RightLowerLeg", "RightUpperLeg", (0, -0.42, 0)),
-    ("RightFoot", "RightLowerLeg", (0, -0.40, 0)),
+    ("Neck", "Chest", (0, 0.28, 0)),
+    ("Head", "Neck", (0, 0.08, 0)),
+    ("LeftUpperArm", "Chest", (-0.245, 0.22, 0)),
+    ("LeftLowerArm", "LeftUpperArm", (0, -0.27, 0)),
+    ("LeftHand", "LeftLowerArm", (0, -0.25, 0)),
+    ("RightUpperArm", "Chest", (0.245, 0.22, 0)),
+    ("RightLowerArm", "RightUpperArm", (0, -0.27, 0)),
+    ("RightHand", "RightLowerArm", (0, -0.25, 0)),
+    ("LeftUpperLeg", "Hips", (-0.11, -0.05, 0)),
+    ("LeftLowerLeg", "LeftUpperLeg", (0, -0.41, 0)),
+    ("LeftFoot", "LeftLowerLeg", (0, -0.38, 0)),
+    ("RightUpperLeg", "Hips", (0.11, -0.05, 0)),
+    ("RightLowerLeg", "RightUpperLeg", (0, -0.41, 0)),
+    ("RightFoot", "RightLowerLeg", (0, -0.38, 0)),
 ]
 BONE_NAMES = [b[0] for b in BONES]
 ANKLE_HEIGHT = 0.08
 # The foot's box, in the foot's frame: heel, ball and toe on the sole.
-FOOT_POINTS = [(0, -ANKLE_HEIGHT, -0.06), (0, -ANKLE_HEIGHT, 0.06), (0, -ANKLE_HEIGHT, 0.18)]
+FOOT_POINTS = [(0, -ANKLE_HEIGHT, -0.07), (0, -ANKLE_HEIGHT, 0.06), (0, -ANKLE_HEIGHT, 0.18)]
 
 
 def qmul(a, b):
@@ -364,18 +364,25 @@ def kick():
 # The dances, at 120 beats a minute (a beat is 0.5 s).
 
 def dance_disco():
-    T = 4.0  # eight beats: point up-right, down-left, twice, then the other hand
+    T = 4.0  # eight beats: the right hand points up and out, then down across, the left hand on
+    # the hip; then the hands change over
+    def hits(a, b, beats, start=0.0):
+        keys = []
+        for i in range(beats):
+            t = start + i * 0.5
+            keys += [(t, a if i % 2 == 0 else b), (t + 0.3, a if i % 2 == 0 else b)]
+        return keys
+
     spec = {
-        "RightUpperArm": {"z": [(0, 150), (0.5, 30), (1.0, 150), (1.5, 30), (2, 40), (3, 40)],
-                          "x": [(0, -30), (0.5, -40), (1, -30), (1.5, -40), (2, 0), (3, 0)]},
-        "RightLowerArm": {"x": [(0, 0), (0.5, -20), (1, 0), (1.5, -20), (2, -100), (3, -100)]},
-        "LeftUpperArm": {"z": [(0, -40), (1, -40), (2, -150), (2.5, -30), (3, -150), (3.5, -30)],
-                         "x": [(0, 0), (1, 0), (2, -30), (2.5, -40), (3, -30), (3.5, -40)]},
-        "LeftLowerArm": {"x": [(0, -100), (1, -100), (2, 0), (2.5, -20), (3, 0), (3.5, -20)]},
-        "Head": {"y": [(0, 20), (0.5, -15), (1, 20), (1.5, -15), (2, -20), (2.5, 15), (3, -20), (3.5, 15)],
-                 "x": [(0, -15), (0.5, 10), (1, -15), (1.5, 10), (2, -15), (2.5, 10), (3, -15), (3.5, 10)]},
-        "Chest": {"z": [(0, -6), (0.5, 6), (1, -6), (1.5, 6), (2, 6), (2.5, -6), (3, 6), (3.5, -6)]},
-        "Hips": {"z": [(0, 5), (0.5, -5), (1, 5), (1.5, -5), (2, -5), (2.5, 5), (3, -5), (3.5, 5)]},
+        "RightUpperArm": {"z": hits(150, -25, 4) + [(2.0, 40), (3.5, 40)],
+                          "x": hits(-25, -35, 4) + [(2.0, 0), (3.5, 0)]},
+        "RightLowerArm": {"z": [(0, 0), (1.7, 0), (2.0, -85), (3.6, -85)]},
+        "LeftUpperArm": {"z": [(0, -40), (1.6, -40)] + hits(-150, 25, 4, 2.0),
+                         "x": [(0, 0), (1.6, 0)] + hits(-25, -35, 4, 2.0)},
+        "LeftLowerArm": {"z": [(0, 85), (1.6, 85), (2.0, 0), (3.7, 0)]},
+        "Head": {"y": hits(25, -15, 4) + hits(-25, 15, 4, 2.0), "x": hits(-18, 12, 8)},
+        "Chest": {"z": hits(-7, 5, 4) + hits(7, -5, 4, 2.0)},
+        "Hips": {"z": hits(6, -6, 4) + hits(-6, 6, 4, 2.0)},
     }
     # Knees bounce on every beat.
     bounce = [(b * 0.5, 4) for b in range(8)] + [(b * 0.5 + 0.25, 22) for b in range(8)]
@@ -424,31 +431,29 @@ def dance_step_clap():
 
 
 def dance_robot():
-    T = 4.0  # stiff poses held and snapped to, head and torso turning in steps
+    T = 4.0  # stiff poses held and snapped to on the beat, head and torso turning in steps
     def held(values, beat=0.5, snap=0.1):
         keys = []
         for i, v in enumerate(values):
             keys += [(i * beat, v), (i * beat + beat - snap, v)]
         return keys
 
+    # Upper arms out to the sides with the forearms up or down, then down with the forearms
+    # pointing ahead, then straight ahead: one pose a beat.
+    up, down = -90, 90  # left forearm turned up or down; the right one mirrors
     spec = {
-        # Upper arms: out to the sides, then one forward, then the other; forearms at right angles.
-        "LeftUpperArm": {"z": held([-90, -90, -10, -10, -90, -90, -80, -10]),
-                         "x": held([0, 0, -90, -90, 0, 0, 0, -90])},
-        "LeftLowerArm": {"z": held([-90, -90, 0, 0, -90, 0, -90, 0]),
-                         "x": held([0, 0, -90, -90, 0, 0, 0, -90])},
-        "RightUpperArm": {"z": held([90, 90, 90, 10, 10, 90, 80, 10]),
-                          "x": held([0, 0, 0, -90, -90, 0, 0, -90])},
-        "RightLowerArm": {"z": held([90, 90, 90, 0, 0, 0, 90, 0]),
-                          "x": held([0, 0, 0, -90, -90, 0, 0, -90])},
-        "Head": {"y": held([0, 40, 40, -40, -40, 0, 0, 0]), "x": held([0, 0, 0, 0, 0, 0, -15, 10])},
-        "Chest": {"y": held([0, 15, 15, -15, -15, 0, 0, 0])},
-        "LeftLowerLeg": {"x": held([8, 8, 30, 8, 8, 8, 30, 8])},
-        "LeftUpperLeg": {"x": held([-4, -4, -15, -4, -4, -4, -15, -4])},
-        "LeftFoot": {"x": held([-4, -4, -15, -4, -4, -4, -15, -4])},
-        "RightLowerLeg": {"x": held([8, 8, 8, 30, 8, 30, 8, 8])},
-        "RightUpperLeg": {"x": held([-4, -4, -4, -15, -4, -15, -4, -4])},
-        "RightFoot": {"x": held([-4, -4, -4, -15, -4, -15, -4, -4])},
+        "LeftUpperArm": {"z": held([-90, -90, -90, -90, -8, -8, -90, 0]), "x": held([0, 0, 0, 0, 0, 0, 0, -90])},
+        "LeftLowerArm": {"z": held([up, up, down, down, 0, 0, up, 0]), "x": held([0, 0, 0, 0, -90, -90, 0, 0])},
+        "RightUpperArm": {"z": held([90, 90, 90, 90, 8, 8, 90, 0]), "x": held([0, 0, 0, 0, 0, 0, 0, -90])},
+        "RightLowerArm": {"z": held([-up, -down, -up, -down, 0, 0, -up, 0]), "x": held([0, 0, 0, 0, -90, -90, 0, 0])},
+        "Head": {"y": held([0, 35, -35, 0, 0, 45, 0, 0]), "x": held([0, 0, 0, 0, 10, 0, -10, 0])},
+        "Chest": {"y": held([0, 12, -12, 0, 0, 20, 0, 0])},
+        "LeftLowerLeg": {"x": held([8, 8, 8, 30, 35, 8, 8, 8])},
+        "LeftUpperLeg": {"x": held([-4, -4, -4, -15, -18, -4, -4, -4])},
+        "LeftFoot": {"x": held([-4, -4, -4, -15, -17, -4, -4, -4])},
+        "RightLowerLeg": {"x": held([8, 8, 8, 30, 8, 35, 8, 8])},
+        "RightUpperLeg": {"x": held([-4, -4, -4, -15, -4, -18, -4, -4])},
+        "RightFoot": {"x": held([-4, -4, -4, -15, -4, -17, -4, -4])},
     }
     make_clip("Dance2", T, True, pose_track(spec, T, curve=stepped_curve), 20, linear=True)
 
@@ -581,22 +586,22 @@ EYES = "#1c1c22"
 
 # name, bone, mesh, offset in the bone's frame, size (the shape's scale), colour
 SHAPES = [
-    ("Pelvis", "Hips", "Capsule", (0, -0.02, 0), (0.30, 0.09, 0.19), PANTS),
-    ("Belly", "Spine", "Capsule", (0, 0.11, 0), (0.27, 0.10, 0.17), SHIRT),
-    ("Torso", "Chest", "Capsule", (0, 0.12, 0), (0.34, 0.14, 0.21), SHIRT),
-    ("Neck", "Neck", "Capsule", (0, 0.04, 0), (0.08, 0.05, 0.08), SKIN),
-    ("Head", "Head", "Sphere", (0, 0.08, 0.005), (0.23, 0.25, 0.24), SKIN),
-    ("LeftEye", "Head", "Sphere", (-0.045, 0.1, 0.107), (0.035, 0.045, 0.02), EYES),
-    ("RightEye", "Head", "Sphere", (0.045, 0.1, 0.107), (0.035, 0.045, 0.02), EYES),
+    ("Pelvis", "Hips", "Capsule", (0, -0.01, 0), (0.36, 0.10, 0.22), PANTS),
+    ("Belly", "Spine", "Capsule", (0, 0.10, 0), (0.33, 0.11, 0.20), SHIRT),
+    ("Torso", "Chest", "Capsule", (0, 0.13, 0), (0.42, 0.16, 0.25), SHIRT),
+    ("Neck", "Neck", "Capsule", (0, 0.03, 0), (0.10, 0.05, 0.10), SKIN),
+    ("Head", "Head", "Sphere", (0, 0.07, 0.01), (0.29, 0.31, 0.29), SKIN),
+    ("LeftEye", "Head", "Sphere", (-0.055, 0.1, 0.135), (0.045, 0.055, 0.025), EYES),
+    ("RightEye", "Head", "Sphere", (0.055, 0.1, 0.135), (0.045, 0.055, 0.025), EYES),
 ]
-for side, s in (("Left", -1), ("Right", 1)):
+for side in ("Left", "Right"):
     SHAPES += [
-        (side + "UpperArm", side + "UpperArm", "Capsule", (0, -0.13, 0), (0.1, 0.15, 0.1), SHIRT),
-        (side + "LowerArm", side + "LowerArm", "Capsule", (0, -0.13, 0), (0.085, 0.14, 0.085), SKIN),
-        (side + "Hand", side + "Hand", "Sphere", (0, -0.04, 0.005), (0.085, 0.1, 0.07), SKIN),
-        (side + "UpperLeg", side + "UpperLeg", "Capsule", (0, -0.2, 0), (0.15, 0.23, 0.15), PANTS),
-        (side + "LowerLeg", side + "LowerLeg", "Capsule", (0, -0.2, 0), (0.115, 0.22, 0.115), PANTS),
-        (side + "Foot", side + "Foot", "Box", (0, -0.045, 0.055), (0.11, 0.07, 0.25), SHOES),
+        (side + "UpperArm", side + "UpperArm", "Capsule", (0, -0.12, 0), (0.12, 0.15, 0.12), SHIRT),
+        (side + "LowerArm", side + "LowerArm", "Capsule", (0, -0.12, 0), (0.10, 0.14, 0.10), SKIN),
+        (side + "Hand", side + "Hand", "Sphere", (0, -0.05, 0.005), (0.10, 0.11, 0.08), SKIN),
+        (side + "UpperLeg", side + "UpperLeg", "Capsule", (0, -0.2, 0), (0.19, 0.23, 0.19), PANTS),
+        (side + "LowerLeg", side + "LowerLeg", "Capsule", (0, -0.19, 0), (0.15, 0.21, 0.15), PANTS),
+        (side + "Foot", side + "Foot", "Box", (0, -0.0425, 0.055), (0.13, 0.075, 0.27), SHOES),
     ]
 
 

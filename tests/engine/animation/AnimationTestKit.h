@@ -1,7 +1,7 @@
 #pragma once
 // A small animation world for the tests: a World on a ManualClock with an AnimationSystem, clips
 // and controllers made from JSON text, and a humanoid skeleton built in code with the shared
-// character's proportions (hips at 0.95, ankles at 0.08, facing +Z, left at -X).
+// character's proportions (hips at 0.92, ankles at 0.08, facing +Z, left at -X).
 
 #include "engine/animation/Animation.h"
 #include "engine/core/World.h"
@@ -53,19 +53,19 @@ protected:
             o.GetTransform().SetLocalPosition(offset);
         };
         using B = HumanBodyBones;
-        bone(B::Hips, B::LastBone, {0, 0.95f, 0});
+        bone(B::Hips, B::LastBone, {0, 0.92f, 0});
         bone(B::Spine, B::Hips, {0, 0.1f, 0});
         bone(B::Chest, B::Spine, {0, 0.2f, 0});
-        bone(B::Neck, B::Chest, {0, 0.25f, 0});
-        bone(B::Head, B::Neck, {0, 0.1f, 0});
+        bone(B::Neck, B::Chest, {0, 0.28f, 0});
+        bone(B::Head, B::Neck, {0, 0.08f, 0});
         for (float side : {-1.0f, 1.0f}) {
             bool left = side < 0;
-            bone(left ? B::LeftUpperArm : B::RightUpperArm, B::Chest, {0.21f * side, 0.2f, 0});
-            bone(left ? B::LeftLowerArm : B::RightLowerArm, left ? B::LeftUpperArm : B::RightUpperArm, {0, -0.28f, 0});
-            bone(left ? B::LeftHand : B::RightHand, left ? B::LeftLowerArm : B::RightLowerArm, {0, -0.26f, 0});
-            bone(left ? B::LeftUpperLeg : B::RightUpperLeg, B::Hips, {0.1f * side, -0.05f, 0});
-            bone(left ? B::LeftLowerLeg : B::RightLowerLeg, left ? B::LeftUpperLeg : B::RightUpperLeg, {0, -0.42f, 0});
-            bone(left ? B::LeftFoot : B::RightFoot, left ? B::LeftLowerLeg : B::RightLowerLeg, {0, -0.40f, 0});
+            bone(left ? B::LeftUpperArm : B::RightUpperArm, B::Chest, {0.245f * side, 0.22f, 0});
+            bone(left ? B::LeftLowerArm : B::RightLowerArm, left ? B::LeftUpperArm : B::RightUpperArm, {0, -0.27f, 0});
+            bone(left ? B::LeftHand : B::RightHand, left ? B::LeftLowerArm : B::RightLowerArm, {0, -0.25f, 0});
+            bone(left ? B::LeftUpperLeg : B::RightUpperLeg, B::Hips, {0.11f * side, -0.05f, 0});
+            bone(left ? B::LeftLowerLeg : B::RightLowerLeg, left ? B::LeftUpperLeg : B::RightUpperLeg, {0, -0.41f, 0});
+            bone(left ? B::LeftFoot : B::RightFoot, left ? B::LeftLowerLeg : B::RightLowerLeg, {0, -0.38f, 0});
         }
         return model;
     }

@@ -37,7 +37,7 @@ TEST_P(BlendTable, WeighsTheTwoNeighbouringClipsByTheParameter)
     a.SetFloat("Speed", GetParam().speed);
     Frame();
     EXPECT_NEAR(HipsZ(model), GetParam().hipsZ, 1e-5f);
-    EXPECT_NEAR(BoneOf(model, HumanBodyBones::Hips).LocalPosition().y, 0.95f, 1e-6f);  // rest + offset
+    EXPECT_NEAR(BoneOf(model, HumanBodyBones::Hips).LocalPosition().y, 0.92f, 1e-6f);  // rest + offset
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, BlendTable,
@@ -146,8 +146,8 @@ TEST_F(AnimatorBlending, ADisabledAnimatorLeavesTheBonesToWhateverMovesThem)
     // Enabled again, it takes the bones back, rest offsets included.
     a.SetEnabled(true);
     Frame();
-    ExpectNear(hips.LocalPosition(), {0.0f, 0.95f, 1.0f}, 1e-5f, "hips");
-    ExpectNear(leg.LocalPosition(), {0.0f, -0.42f, 0.0f}, 1e-6f, "lower leg");
+    ExpectNear(hips.LocalPosition(), {0.0f, 0.92f, 1.0f}, 1e-5f, "hips");
+    ExpectNear(leg.LocalPosition(), {0.0f, -0.41f, 0.0f}, 1e-6f, "lower leg");
     EXPECT_NEAR(AngleBetween(leg.LocalRotation(), math::Identity()), 0.0f, 1e-3f);
     EXPECT_NEAR(a.GetCurrentAnimatorStateInfo().normalizedTime, timeBefore + 0.1f, 1e-4f);
 

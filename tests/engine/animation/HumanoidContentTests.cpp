@@ -62,7 +62,7 @@ protected:
     {
         const Transform& t = *a.GetBoneTransform(foot);
         float low = 1e9f;
-        for (Vector3 p : {Vector3(0, -0.08f, -0.06f), Vector3(0, -0.08f, 0.06f), Vector3(0, -0.08f, 0.18f)})
+        for (Vector3 p : {Vector3(0, -0.08f, -0.07f), Vector3(0, -0.08f, 0.06f), Vector3(0, -0.08f, 0.18f)})
             low = std::min(low, t.TransformPoint(p).y);
         return low;
     }
@@ -119,11 +119,11 @@ TEST_F(HumanoidContent, StandsAboutOnePointEightTallWithTheSolesOnTheGround)
         EXPECT_GT(a.GetFloat("IKLeftFootWeight"), 0.9f);
         EXPECT_GT(a.GetFloat("IKRightFootWeight"), 0.9f);
     }
-    float top = a.GetBoneTransform(HumanBodyBones::Head)->TransformPoint({0, 0.205f, 0}).y;
+    float top = a.GetBoneTransform(HumanBodyBones::Head)->TransformPoint({0, 0.225f, 0}).y;
     EXPECT_NEAR(top, 1.8f, 0.05f);
     // Facing +Z: the toes are in front of the heels.
     const Transform& foot = *a.GetBoneTransform(HumanBodyBones::LeftFoot);
-    EXPECT_GT(foot.TransformPoint({0, 0, 0.18f}).z, foot.TransformPoint({0, 0, -0.06f}).z);
+    EXPECT_GT(foot.TransformPoint({0, 0, 0.18f}).z, foot.TransformPoint({0, 0, -0.07f}).z);
     EXPECT_LT(foot.Position().x, 2.0f);  // the left foot is on the -X side
 }
 

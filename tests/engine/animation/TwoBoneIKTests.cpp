@@ -142,7 +142,7 @@ TEST_F(FootGoals, GoalsStartWhereTheAnimationPutTheSolesAndWeightsZeroLeaveThePo
     // The sole point: straight below the ankle in the rest pose, turned with the foot since.
     Vector3 sole = ankle.Position() + ankle.Rotation() * Vector3(0, -0.08f, 0);
     ExpectNear(seenLeft, sole, 1e-4f, "left goal");
-    ExpectNear(seenRight, {3.1f, 0.0f, 0.0f}, 1e-4f, "right goal (standing)");
+    ExpectNear(seenRight, {3.11f, 0.0f, 0.0f}, 1e-4f, "right goal (standing)");
     for (size_t i = 0; i < kHumanBoneCount; ++i) {
         auto bone = static_cast<HumanBodyBones>(i);
         EXPECT_NEAR(AngleBetween(BoneOf(model, bone).LocalRotation(), BoneOf(plain, bone).LocalRotation()), 0.0f, 1e-4f)

@@ -1,0 +1,186 @@
+// Pictures of the shared humanoid running and dancing, drawn off-screen with the real renderer:
+// the look's shapes must follow the bones into every frame. The contact sheets are written to
+// <build>/animation-pictures/ for a person to look at.
+
+#include "engine/animation/Animation.h"
+#include "engine/app/Platform.h"
+#include "engine/core/Core.h"
+#include "engine/render/Render.h"
+#include "engine/render/RegisterRenderComponents.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+class HumanoidPictures : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 240;
+    static constexpr int kHeight = 320;
+
+    void SetUp() override
+    {
+        PlatformOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.graphics = true;
+#if defined(__SANITIZE_ADDRESS__)
+        // Mesa keeps a few blocks of its own (the context, compiled shaders) for the life of the
+        // process; they are not ours. The animation code these pictures use is leak-checked by
+        // the other tests.
+        __lsan_disable();
+#endif
+        platform = CreateHeadlessPlatform(options);
+        world = std::make_unique<World>(platform->GetClock());
+        world->GetLog().SetConsole(false);
+        platform->Open(*world);
+        scenes = &world->AddSystem<SceneManager>(*world, LEGWORK_CONTENT_DIR);
+        world->AddSystem<AnimationSystem>(*world);
+        renderer = &world->AddSystem<Renderer>(*world);
+        renderer->SetDisplay(platform->GetDisplay());
+        if (!renderer->CanDraw()) GTEST_SKIP() << "no off-screen GL context here";
+        RegisterRenderComponents(scenes->Registry());
+        RegisterAnimationComponents(scenes->Registry());
+        RegisterAnimationAssetTypes(scenes->GetResources());
+
+        GameObject& look = world->CreateObject("Look");
+        look.AddComponent<RenderSettings>();
+        sun = &world->CreateObject("Sun");
+        sun->AddComponent<Light>();
+        GameObject& ground = world->CreateObject("Ground");
+        ground.GetTransform().SetLocalScale({2, 1, 2});
+        auto& g = ground.AddComponent<MeshRenderer>();
+        g.SetShape(PrimitiveShape::Plane);
+        g.SetColor({0.62f, 0.78f, 0.5f, 1});
+        g.SetCastShadows(false);
+        camera = &world->CreateObject("Camera");
+        camera->AddComponent<Camera>().SetFieldOfView(40);
+
+        auto prefab = scenes->GetResources().LoadAsset<Prefab>("Characters/Humanoid");
+        model = Instantiate(*world, prefab, {0, 0, 0}, math::Identity());
+        ASSERT_NE(model, nullptr);
+        animator = model->GetComponent<Animator>();
+    }
+
+    void TearDown() override
+    {
+        world.reset();
+        platform.reset();
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
+    }
+
+    // The camera looks at the character from `from`, the sun shines from over its shoulder.
+    void Look(Vector3 from)
+    {
+        float yaw = std::atan2(-from.x, -from.z) * math::kRad2Deg;
+        sun->GetTransform().SetEulerAngles({48, yaw + 35, 0});
+        camera->GetTransform().SetPosition(from);
+        camera->GetTransform().SetRotation(math::LookRotation(Vector3(0, 0.9f, 0) - from));
+    }
+
+    Image Frame(double dt)
+    {
+        static_cast<ManualClock&>(platform->GetClock()).Advance(dt);
+        platform->PumpEvents(*world);
+        world->RunFrame();
+        Image image = renderer->ReadScreen();
+        platform->Present();
+        return image;
+    }
+
+    // How many pixels show the shirt's orange, and where their middle is.
+    struct Blob {
+        int count = 0;
+        float x = 0, y = 0;
+    };
+    static Blob Shirt(const Image& image)
+    {
+        Blob b;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                Rgba8 p = image.At(x, y);
+                if (p.r > 120 && p.r > p.g + 50 && p.r > p.b + 70) {
+                    ++b.count;
+                    b.x += float(x);
+                    b.y += float(y);
+                }
+            }
+        if (b.count) b.x /= float(b.count), b.y /= float(b.count);
+        return b;
+    }
+
+    // Several frames side by side in one picture.
+    static Image Sheet(const std::vector<Image>& frames)
+    {
+        Image sheet;
+        sheet.width = kWidth * int(frames.size());
+        sheet.height = kHeight;
+        sheet.rgba.assign(size_t(sheet.width) * size_t(sheet.height) * 4, 255);
+        for (size_t i = 0; i < frames.size(); ++i)
+            for (int y = 0; y < kHeight; ++y)
+                std::copy_n(&frames[i].rgba[size_t(y * kWidth) * 4], kWidth * 4,
+                            &sheet.rgba[(size_t(y) * size_t(sheet.width) + i * kWidth) * 4]);
+        return sheet;
+    }
+
+    void Save(const Image& image, const std::string& name)
+    {
+        std::filesystem::path folder = std::filesystem::path(LEGWORK_BINARY_DIR) / "animation-pictures";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(SavePng(image, (folder / name).string(), world->GetLog()));
+    }
+
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<World> world;
+    SceneManager* scenes = nullptr;
+    Renderer* renderer = nullptr;
+    GameObject* camera = nullptr;
+    GameObject* sun = nullptr;
+    GameObject* model = nullptr;
+    Animator* animator = nullptr;
+};
+
+TEST_F(HumanoidPictures, ARunSeenFromTheSideMovesItsShapesWithTheBones)
+{
+    Look({3.6f, 1.2f, 0.4f});
+    animator->SetFloat("VectorSpeedMagnitude", 1.0f);
+    for (int i = 0; i < 20; ++i) Frame(1.0 / 30);
+    std::vector<Image> frames;
+    for (int i = 0; i < 6; ++i) frames.push_back(Frame(0.66 / 6));  // one stride
+    Save(Sheet(frames), "run.png");
+    std::vector<Blob> blobs;
+    for (const Image& f : frames) blobs.push_back(Shirt(f));
+    for (const Blob& b : blobs) EXPECT_GT(b.count, 150);
+    // The shirt (torso and upper arms) moves between the frames of a stride.
+    float spread = 0;
+    for (const Blob& b : blobs) spread = std::max(spread, std::abs(b.x - blobs[0].x) + std::abs(b.y - blobs[0].y));
+    EXPECT_GT(spread, 1.0f);
+}
+
+TEST_F(HumanoidPictures, EachDanceFromTheFront)
+{
+    Look({2.0f, 1.3f, 3.4f});
+    for (int d = 0; d < 6; ++d) {
+        animator->SetTrigger("Reset");
+        Frame(0.2);
+        animator->SetTrigger(fmt::format("Dance {}", d));
+        Frame(0.25);  // through the cross-fade
+        std::vector<Image> frames;
+        for (int i = 0; i < 8; ++i) frames.push_back(Frame(0.25));
+        Save(Sheet(frames), fmt::format("dance{}.png", d));
+        for (const Image& f : frames) EXPECT_GT(Shirt(f).count, 150) << "dance " << d;
+    }
+}
+
+}  // namespace
