@@ -36,6 +36,20 @@ std::string Seconds(double s)
     return fmt::format("{:g} s", s);
 }
 
+std::string Describe(httplib::Error error)
+{
+    switch (error) {
+    case httplib::Error::Connection: return "the server could not be reached";
+    case httplib::Error::SSLConnection: return "no secure connection could be made";
+    case httplib::Error::SSLServerVerification: return "the server's certificate is not trusted";
+    case httplib::Error::Read:
+    case httplib::Error::Write: return "the connection broke";
+    case httplib::Error::ConnectionTimeout: return "the server did not answer in time";
+    case httplib::Error::Canceled: return "cancelled";
+    default: return httplib::to_string(error);
+    }
+}
+
 }  // namespace
 
 HttpRemoteConfig::HttpRemoteConfig(Log& log, RemoteConfigSettings settings) : _log(log), _settings(std::move(settings))
@@ -154,7 +168,7 @@ void HttpRemoteConfig::Run(std::shared_ptr<Job> job)
         else if (late || std::chrono::steady_clock::now() > job->deadline)
             error = "no answer within " + Seconds(job->timeoutSeconds);
         else if (!result)
-            error = "the request failed (" + httplib::to_string(result.error()) + ")";
+            error = "the request failed: " + Describe(result.error());
         else if (result->status != 200)
             error = "the server answered with status " + std::to_string(result->status);
         else

@@ -144,7 +144,7 @@ TEST_F(RemoteFetch, ARefusedConnectionFailsQuietly)
     auto response = Fetch(remote);
     ASSERT_TRUE(response);
     EXPECT_EQ(response->status, ConfigRequestStatus::Failed);
-    EXPECT_NE(response->error.find("the request failed"), std::string::npos) << response->error;
+    EXPECT_NE(response->error.find("could not be reached"), std::string::npos) << response->error;
 }
 
 TEST_F(RemoteFetch, NoAddressCompletesAtTheNextPollWithNoValues)
