@@ -255,6 +255,14 @@ GameObject& ObjectBuilder::BuildNode(const ObjectData& node, GameObject* parent,
     BuildChildren(object, node.children, scope, path, overrides);
     ApplyExtras(object, extras, overrides);
 
+    // Pieces an outer file adds to this object, in the order the files nest (innermost first),
+    // so a later override can still set fields on them.
+    for (size_t i = 0; i < overrides.size(); ++i) {
+        const PendingOverride& o = overrides[i];
+        if (!o.remaining.empty()) continue;
+        if (o.data->layer) object.SetLayer(*o.data->layer);
+        if (!o.data->components.empty()) AddComponents(object, o.data->components, *o.scope, o.where, overrides);
+    }
     for (const PendingOverride& o : overrides) {
         if (!o.remaining.empty() || !o.data->active) continue;
         object.SetActive(*o.data->active);

@@ -65,6 +65,21 @@ OverrideData ParseOverride(const Json& json, ParseReader& reader, const ParseWar
             if (auto v = ReadOptional<std::string>(json, "path", reader)) data.path = *v;
         } else if (key == "active") {
             data.active = ReadOptional<bool>(json, "active", reader);
+        } else if (key == "layer") {
+            data.layer = ReadOptional<int>(json, "layer", reader);
+            if (data.layer && (*data.layer < 0 || *data.layer > 31)) {
+                warn(objectPath, "override layer " + std::to_string(*data.layer) + " is outside 0..31");
+                data.layer.reset();
+            }
+        } else if (key == "components") {
+            if (!it->is_array()) {
+                warn(objectPath, "override \"components\" is not an array");
+                continue;
+            }
+            for (size_t i = 0; i < it->size(); ++i) {
+                ComponentData c = ParseComponent((*it)[i], reader, warn, objectPath, i);
+                if (!c.type.empty()) data.components.push_back(std::move(c));
+            }
         } else if (key == "component") {
             if (auto v = ReadOptional<std::string>(json, "component", reader)) data.component = *v;
         } else if (key == "index") {

@@ -20,14 +20,17 @@ struct ComponentData {
 };
 
 // A change a file makes to an object inside a prefab instance it places: on the object at `path`
-// (slash-separated names below the instance root; empty: the root itself), set `active`, and/or set
-// `fields` on its `index`-th component of type `component`.
+// (slash-separated names below the instance root; empty: the root itself), set `active` and/or
+// `layer`, set `fields` on its `index`-th component of type `component`, and/or add `components`
+// after the ones it has (how a prefab built on another one adds pieces to the inner objects).
 struct OverrideData {
     std::string path;
     std::optional<bool> active;
+    std::optional<int> layer;
     std::string component;
     int index = 0;
     Json fields = Json::object();
+    std::vector<ComponentData> components;
 };
 
 struct ObjectData {
