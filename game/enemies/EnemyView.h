@@ -7,6 +7,7 @@
 //
 // Lifetime: lives with its level scene. Main thread only.
 
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/core/BaseObjectView.h"
 #include "game/enemies/EnemyStates.h"
@@ -27,15 +28,17 @@ public:
     EnemyStates State() const { return _state; }
     void SetState(EnemyStates state) { _state = state; }
     // The scene object the enemy runs towards, or null when the scene sets none (or it is gone).
-    GameObject* FinishPoint() const { return _finishPoint.Get(); }
+    GameObject* FinishPoint() const;
     float MovementSpeed() const { return _movementSpeed; }
-    Animator* GetAnimator() const { return _animator.Get(); }
+    Animator* GetAnimator() const;
     // The main rigid body, whose gravity the controller switches; null if the body has none.
-    Rigidbody* GetRigidbody() const { return _rigidbody.Get(); }
+    Rigidbody* GetRigidbody() const;
 
     // false: every body of the active hierarchy kinematic, every collider off but the capsule on
     // this object. true: every body physics-driven, every collider on but that capsule.
     void RagdollState(bool state);
+    // Adds the same velocity to every body of the active hierarchy (a kicked ragdoll flies whole).
+    void ThrowBones(const Vector3& velocityChange);
 
     // Looks up the enemy controller once for all bodies and registers this one with it.
     void FindMyController();
@@ -54,8 +57,10 @@ private:
     static inline EnemyController* _controller = nullptr;
 
     EnemyStates _state = EnemyStates::Idle;
-    std::vector<Rigidbody*> _ragBones;   // refilled on every ragdoll switch; raw only inside it
-    std::vector<Collider*> _colliders;   // idem
+    // Scratch lists refilled by every ragdoll switch and emptied before it returns, so no pointer
+    // outlives the call; they keep their capacity.
+    std::vector<Rigidbody*> _ragBones;
+    std::vector<Collider*> _colliders;
     Ref<Animator> _animator;
     Ref<GameObject> _finishPoint;
     float _movementSpeed = 5.0f;
