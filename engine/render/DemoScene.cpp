@@ -67,11 +67,16 @@ GameObject& BuildDemoScene(World& world)
     cam.AddComponent<Camera>().SetFieldOfView(60.0f);
 
     // The meadow and the course.
-    Shape(world, root, "Ground", PrimitiveShape::Plane, {0.0f, 0.0f, 40.0f}, {30.0f, 1.0f, 30.0f}, Rgb(0x8fcf6a));
+    // Flat ground casts nothing worth a shadow, so it stays out of the shadow map.
+    Shape(world, root, "Ground", PrimitiveShape::Plane, {0.0f, 0.0f, 40.0f}, {30.0f, 1.0f, 30.0f}, Rgb(0x8fcf6a))
+        .GetComponent<MeshRenderer>()
+        ->SetCastShadows(false);
     for (int i = 0; i < 14; ++i) {
         Vector4 tile = i % 2 ? Rgb(0xf4e6c8) : Rgb(0xe9d6ae);
         Shape(world, root, "Track", PrimitiveShape::Box, {0.0f, 0.1f, -4.0f + 4.0f * float(i)}, {5.0f, 0.2f, 4.0f},
-              tile);
+              tile)
+            .GetComponent<MeshRenderer>()
+            ->SetCastShadows(false);
     }
     for (int i = 0; i < 14; ++i)
         for (float side : {-1.0f, 1.0f})

@@ -36,7 +36,7 @@ private:
     Vector4 _color{1.0f, 0.96f, 0.88f, 1.0f};
     float _intensity = 1.0f;
     bool _shadows = true;
-    float _shadowStrength = 0.85f;
-    float _shadowDistance = 30.0f;
+    float _shadowStrength = 0.75f;
+    float _shadowDistance = 25.0f;
     int _shadowResolution = 1024;
 };

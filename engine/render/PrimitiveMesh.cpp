@@ -65,53 +65,50 @@ struct Ring {
     float radius, y, ny, nr;
 };
 
-MeshData Sphere()
+MeshData Sphere(int segments, int stacks)
 {
-    constexpr int kSegments = 14, kStacks = 8;
-    return Revolved(kSegments, kStacks - 1, 0.5f, -0.5f, [](int r) {
-        float phi = kPi * float(r + 1) / float(kStacks);
+    return Revolved(segments, stacks - 1, 0.5f, -0.5f, [stacks](int r) {
+        float phi = kPi * float(r + 1) / float(stacks);
         return Ring{0.5f * std::sin(phi), 0.5f * std::cos(phi), std::cos(phi), std::sin(phi)};
     });
 }
 
-MeshData Capsule()
+MeshData Capsule(int segments, int capStacks)
 {
-    // Radius 0.5, 2 high: hemispheres of 4 stacks joined by one band of the body.
-    constexpr int kSegments = 12, kCapStacks = 4;
-    constexpr int kRingsPerCap = kCapStacks;  // the last ring of each cap is its equator
-    return Revolved(kSegments, 2 * kRingsPerCap, 1.0f, -1.0f, [](int r) {
-        bool upper = r < kRingsPerCap;
-        int k = upper ? r + 1 : 2 * kRingsPerCap - r;  // stacks away from the pole
-        float phi = 0.5f * kPi * float(k) / float(kCapStacks);
+    // Radius 0.5, 2 high: two hemispheres joined by one band of the body. The last ring of each
+    // cap is its equator.
+    return Revolved(segments, 2 * capStacks, 1.0f, -1.0f, [capStacks](int r) {
+        bool upper = r < capStacks;
+        int k = upper ? r + 1 : 2 * capStacks - r;  // stacks away from the pole
+        float phi = 0.5f * kPi * float(k) / float(capStacks);
         float centreY = upper ? 0.5f : -0.5f;
         float sign = upper ? 1.0f : -1.0f;
         return Ring{0.5f * std::sin(phi), centreY + sign * 0.5f * std::cos(phi), sign * std::cos(phi), std::sin(phi)};
     });
 }
 
-MeshData Cylinder()
+MeshData Cylinder(int segments)
 {
-    constexpr int kSegments = 16;
     MeshData m;
     // Side: own vertices, so the rim has sharp edges.
-    for (int s = 0; s < kSegments; ++s) {
-        float a = 2.0f * kPi * float(s) / float(kSegments);
+    for (int s = 0; s < segments; ++s) {
+        float a = 2.0f * kPi * float(s) / float(segments);
         Vector3 dir(std::cos(a), 0.0f, std::sin(a));
         AddVertex(m, dir * 0.5f + Vector3(0, 1, 0), dir);
         AddVertex(m, dir * 0.5f + Vector3(0, -1, 0), dir);
     }
-    for (int s = 0; s < kSegments; ++s) {
+    for (int s = 0; s < segments; ++s) {
         uint16_t t0 = static_cast<uint16_t>(2 * s), b0 = t0 + 1;
-        uint16_t t1 = static_cast<uint16_t>(2 * ((s + 1) % kSegments)), b1 = t1 + 1;
+        uint16_t t1 = static_cast<uint16_t>(2 * ((s + 1) % segments)), b1 = t1 + 1;
         AddQuad(m, t0, t1, b1, b0);
     }
     for (float side : {1.0f, -1.0f}) {
         uint16_t first = static_cast<uint16_t>(m.vertices.size());
-        for (int s = 0; s < kSegments; ++s) {
-            float a = 2.0f * kPi * float(s) / float(kSegments);
+        for (int s = 0; s < segments; ++s) {
+            float a = 2.0f * kPi * float(s) / float(segments);
             AddVertex(m, {std::cos(a) * 0.5f, side, std::sin(a) * 0.5f}, {0, side, 0});
         }
-        for (int s = 1; s + 1 < kSegments; ++s) {
+        for (int s = 1; s + 1 < segments; ++s) {
             auto b = static_cast<uint16_t>(first + s), c = static_cast<uint16_t>(first + s + 1);
             if (side > 0)
                 m.indices.insert(m.indices.end(), {first, c, b});
@@ -136,13 +133,14 @@ MeshData Plane()
 
 }  // namespace
 
-MeshData BuildPrimitive(PrimitiveShape shape)
+MeshData BuildPrimitive(PrimitiveShape shape, MeshDetail detail)
 {
+    bool full = detail == MeshDetail::Full;
     switch (shape) {
     case PrimitiveShape::Box: return Box();
-    case PrimitiveShape::Sphere: return Sphere();
-    case PrimitiveShape::Capsule: return Capsule();
-    case PrimitiveShape::Cylinder: return Cylinder();
+    case PrimitiveShape::Sphere: return full ? Sphere(14, 8) : Sphere(8, 5);
+    case PrimitiveShape::Capsule: return full ? Capsule(12, 4) : Capsule(8, 2);
+    case PrimitiveShape::Cylinder: return full ? Cylinder(16) : Cylinder(8);
     case PrimitiveShape::Plane: return Plane();
     }
     return Box();

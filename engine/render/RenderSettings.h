@@ -39,11 +39,11 @@ public:
     void OnDisable() override;
 
 private:
-    Vector4 _ambientColor{0.52f, 0.56f, 0.66f, 1.0f};
-    Vector4 _skyTop{0.30f, 0.56f, 0.92f, 1.0f};
-    Vector4 _skyBottom{0.78f, 0.88f, 0.98f, 1.0f};
+    Vector4 _ambientColor{0.40f, 0.44f, 0.54f, 1.0f};
+    Vector4 _skyTop{0.22f, 0.48f, 0.90f, 1.0f};
+    Vector4 _skyBottom{0.70f, 0.84f, 0.98f, 1.0f};
     bool _fog = true;
-    Vector4 _fogColor{0.80f, 0.89f, 0.98f, 1.0f};
+    Vector4 _fogColor{0.78f, 0.88f, 0.97f, 1.0f};
     float _fogStart = 25.0f;
     float _fogEnd = 90.0f;
 };

@@ -25,30 +25,18 @@ void AddOnce(std::vector<T*>& list, T* item)
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
 
-SceneLook ResolveLook(const RenderSettings* s)
+SceneLook ResolveLook(const RenderSettings* settings)
 {
+    static const RenderSettings kDefaults;  // never attached: only its values are read
+    const RenderSettings& s = settings ? *settings : kDefaults;
     SceneLook look;
-    // The defaults match a RenderSettings left as constructed.
-    Vector4 ambient{0.52f, 0.56f, 0.66f, 1.0f}, top{0.30f, 0.56f, 0.92f, 1.0f}, bottom{0.78f, 0.88f, 0.98f, 1.0f},
-        fog{0.80f, 0.89f, 0.98f, 1.0f};
-    float start = 25.0f, end = 90.0f;
-    bool fogOn = true;
-    if (s) {
-        ambient = s->AmbientColor();
-        top = s->SkyTop();
-        bottom = s->SkyBottom();
-        fog = s->FogColor();
-        start = s->FogStart();
-        end = s->FogEnd();
-        fogOn = s->Fog();
-    }
-    look.ambient = Vector3(ambient);
-    look.skyTop = Vector3(top);
-    look.skyBottom = Vector3(bottom);
-    look.fogColor = Vector3(fog);
-    look.fogStart = start;
-    look.fogEnd = end;
-    look.fog = fogOn;
+    look.ambient = Vector3(s.AmbientColor());
+    look.skyTop = Vector3(s.SkyTop());
+    look.skyBottom = Vector3(s.SkyBottom());
+    look.fogColor = Vector3(s.FogColor());
+    look.fogStart = s.FogStart();
+    look.fogEnd = s.FogEnd();
+    look.fog = s.Fog();
     return look;
 }
 

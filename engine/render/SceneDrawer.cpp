@@ -21,6 +21,8 @@ namespace {
 
 // How far behind the visible region (towards the light) shapes still cast into it.
 constexpr float kCasterReach = 60.0f;
+// Round shapes whose radius on screen is below this many pixels are drawn in their light form.
+constexpr float kLightDetailPixels = 24.0f;
 
 void SetUniform(const ShaderProgram& p, const char* name, const Vector3& v)
 {
@@ -91,8 +93,8 @@ bool SceneDrawer::EnsureResources()
 
     glGenBuffers(1, &_instanceBuffer);
     glGenVertexArrays(1, &_emptyVao);
-    for (int s = 0; s < kPrimitiveShapeCount; ++s) {
-        MeshData data = BuildPrimitive(static_cast<PrimitiveShape>(s));
+    for (int s = 0; s < kMeshCount; ++s) {
+        MeshData data = BuildPrimitive(static_cast<PrimitiveShape>(s / 2), s % 2 ? MeshDetail::Light : MeshDetail::Full);
         GpuMesh& m = _meshes[size_t(s)];
         glGenVertexArrays(1, &m.vao);
         glGenBuffers(1, &m.vertices);
@@ -129,7 +131,7 @@ void SceneDrawer::EnsureShadowMap(int size)
     }
     _shadowSize = size;
     glBindTexture(GL_TEXTURE_2D, _shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -145,10 +147,10 @@ void SceneDrawer::EnsureShadowMap(int size)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void SceneDrawer::DrawBatch(int shape, size_t firstInstance, size_t count)
+void SceneDrawer::DrawBatch(int mesh, size_t firstInstance, size_t count)
 {
     if (count == 0) return;
-    const GpuMesh& m = _meshes[size_t(shape)];
+    const GpuMesh& m = _meshes[size_t(mesh)];
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     const char* base = reinterpret_cast<const char*>(firstInstance * sizeof(Instance));
@@ -174,6 +176,7 @@ bool SceneDrawer::Draw(const ViewRequest& view, const std::vector<MeshRenderer*>
     // --- fit the shadow map around the part of the view that gets shadows ---
     bool shadows = light && light->Shadows() && light->ShadowStrength() > 0.0f && light->Intensity() > 0.0f;
     Matrix4 lightViewProj(1.0f);
+    Matrix4 shadowLookup(1.0f);
     float shadowFar = std::min(view.farClip, light ? light->ShadowDistance() : 0.0f);
     float texelWorld = 0.0f;
     int shadowSize = light ? light->ShadowResolution() : 0;
@@ -185,21 +188,53 @@ bool SceneDrawer::Draw(const ViewRequest& view, const std::vector<MeshRenderer*>
             for (float sx : {-1.0f, 1.0f})
                 for (float sy : {-1.0f, 1.0f}) corners[n++] = view.position + view.rotation * Vector3(sx * hw, sy * hh, d);
         }
-        Vector3 centre(0.0f);
-        for (const Vector3& c : corners) centre += c / 8.0f;
-        float radius = 0.0f;
-        for (const Vector3& c : corners) radius = std::max(radius, glm::length(c - centre));
-        radius = std::ceil(radius * 4.0f) / 4.0f;  // steady size, so edges do not crawl
-        texelWorld = 2.0f * radius / float(shadowSize);
+        // Only the part of the slice where shapes stand (as of the last frame) can show a shadow:
+        // cut the slice to that height band before fitting the map around it.
+        Vector3 points[8 + 24];
+        int count = 0;
+        if (_bandLow < _bandHigh) {
+            static const int kEdges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
+                                              {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+            for (const Vector3& c : corners)
+                if (c.y >= _bandLow && c.y <= _bandHigh) points[count++] = c;
+            for (const auto& e : kEdges) {
+                const Vector3& a = corners[e[0]];
+                const Vector3& b = corners[e[1]];
+                for (float y : {_bandLow, _bandHigh}) {
+                    if ((a.y - y) * (b.y - y) >= 0.0f || a.y == b.y) continue;
+                    points[count++] = a + (b - a) * ((y - a.y) / (b.y - a.y));
+                }
+            }
+        }
+        if (count == 0) {
+            for (const Vector3& c : corners) points[count++] = c;
+        }
+
+        // A box in the light's frame around that part of the view. Its size is rounded up and its
+        // centre moved in whole texels, so a camera that only travels (as a follow camera does)
+        // sees steady shadow edges.
         Vector3 dir = light->Direction();
         Quaternion lightRot = math::LookRotation(dir, std::abs(dir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0));
-        Vector3 local = glm::inverse(lightRot) * centre;
-        local.x = std::floor(local.x / texelWorld) * texelWorld;
-        local.y = std::floor(local.y / texelWorld) * texelWorld;
-        centre = lightRot * local;
-        Vector3 eye = centre - dir * (radius + kCasterReach);
-        lightViewProj = glm::ortho(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + kCasterReach) *
+        Quaternion toLight = glm::inverse(lightRot);
+        Vector3 lo(1e30f), hi(-1e30f);
+        for (int i = 0; i < count; ++i) {
+            Vector3 l = toLight * points[i];
+            lo = glm::min(lo, l);
+            hi = glm::max(hi, l);
+        }
+        float extentX = std::ceil((hi.x - lo.x) + 0.5f), extentY = std::ceil((hi.y - lo.y) + 0.5f);
+        float texelX = extentX / float(shadowSize), texelY = extentY / float(shadowSize);
+        texelWorld = std::max(texelX, texelY);
+        Vector3 eyeLocal(std::floor(0.5f * (lo.x + hi.x) / texelX) * texelX,
+                         std::floor(0.5f * (lo.y + hi.y) / texelY) * texelY, lo.z - kCasterReach);
+        Vector3 eye = lightRot * eyeLocal;
+        lightViewProj = glm::ortho(-0.5f * extentX, 0.5f * extentX, -0.5f * extentY, 0.5f * extentY, 0.0f,
+                                   hi.z - lo.z + kCasterReach) *
                         ViewMatrixFromPose(eye, lightRot);
+        // The lit pass reads the map in 0..1 coordinates, inside a border of one clear texel.
+        float inner = float(shadowSize - 2) / float(shadowSize);
+        shadowLookup = glm::translate(Matrix4(1.0f), Vector3(0.5f, 0.5f, 0.5f)) *
+                       glm::scale(Matrix4(1.0f), Vector3(0.5f * inner, 0.5f * inner, 0.5f)) * lightViewProj;
     }
     Frustum lightFrustum(lightViewProj);
 
@@ -208,6 +243,10 @@ bool SceneDrawer::Draw(const ViewRequest& view, const std::vector<MeshRenderer*>
     for (auto& v : _casters) v.clear();
     _transparent.clear();
     int casters = 0;
+    // Shapes smaller than this on screen (radius in pixels) take their light form.
+    const float lightBelow = kLightDetailPixels * 2.0f * tanHalf / float(view.height > 0 ? view.height : 1);
+    const float drawFar = look.fog ? std::min(view.farClip, look.fogEnd) : view.farClip;
+    float bandLow = 1e30f, bandHigh = -1e30f;
     for (MeshRenderer* m : meshes) {
         const GameObject& object = m->GetGameObject();
         if (((static_cast<unsigned>(view.cullingMask) >> object.Layer()) & 1u) == 0) continue;
@@ -225,31 +264,46 @@ bool SceneDrawer::Draw(const ViewRequest& view, const std::vector<MeshRenderer*>
         int shape = std::clamp(static_cast<int>(m->Shape()), 0, kPrimitiveShapeCount - 1);
         bool seeThrough = inst.color[3] < 0.999f;
         if (shadows && m->CastsShadows() && inst.color[3] >= 0.5f && lightFrustum.Intersects(centre, radius)) {
-            _casters[size_t(shape)].push_back(inst);
+            _casters[size_t(shape * 2 + 1)].push_back(inst);  // shadows are soft: the light form will do
             ++casters;
         }
+        float distance = glm::length(centre - view.position);
+        if (distance - radius > drawFar) continue;  // wholly in the fog
         if (!cameraFrustum.Intersects(centre, radius)) continue;
+        // How far the shape reaches up and down: its box's half height in the world.
+        static const Vector3 kHalfSize[kPrimitiveShapeCount] = {
+            {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, 1.0f, 0.5f}, {0.5f, 1.0f, 0.5f}, {5.0f, 0.0f, 5.0f}};
+        const Vector3& half = kHalfSize[shape];
+        float reach = std::abs(model[0].y) * half.x + std::abs(model[1].y) * half.y + std::abs(model[2].y) * half.z;
+        bandLow = std::min(bandLow, centre.y - reach);
+        bandHigh = std::max(bandHigh, centre.y + reach);
+        int mesh = shape * 2 + (radius < lightBelow * distance ? 1 : 0);
         if (seeThrough)
-            _transparent.push_back({glm::length(centre - view.position), shape, inst});
+            _transparent.push_back({distance, mesh, inst});
         else
-            _opaque[size_t(shape)].push_back(inst);
+            _opaque[size_t(mesh)].push_back({distance, mesh, inst});
     }
+    _bandLow = bandLow - 0.1f;
+    _bandHigh = bandHigh + 0.1f;
+    // Near to far, so hidden pixels are skipped by the depth test before they are shaded.
+    for (auto& v : _opaque)
+        std::sort(v.begin(), v.end(), [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
     std::sort(_transparent.begin(), _transparent.end(),
-              [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
+              [](const Placed& a, const Placed& b) { return a.distance > b.distance; });
 
     // --- one upload: opaque batches, shadow batches, see-through shapes ---
     _upload.clear();
-    std::array<size_t, kPrimitiveShapeCount> opaqueAt{}, casterAt{};
-    for (int s = 0; s < kPrimitiveShapeCount; ++s) {
+    std::array<size_t, kMeshCount> opaqueAt{}, casterAt{};
+    for (int s = 0; s < kMeshCount; ++s) {
         opaqueAt[size_t(s)] = _upload.size();
-        _upload.insert(_upload.end(), _opaque[size_t(s)].begin(), _opaque[size_t(s)].end());
+        for (const Placed& p : _opaque[size_t(s)]) _upload.push_back(p.instance);
     }
-    for (int s = 0; s < kPrimitiveShapeCount; ++s) {
+    for (int s = 0; s < kMeshCount; ++s) {
         casterAt[size_t(s)] = _upload.size();
         _upload.insert(_upload.end(), _casters[size_t(s)].begin(), _casters[size_t(s)].end());
     }
     size_t transparentAt = _upload.size();
-    for (const Transparent& t : _transparent) _upload.push_back(t.instance);
+    for (const Placed& t : _transparent) _upload.push_back(t.instance);
 
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     size_t bytes = _upload.size() * sizeof(Instance);
@@ -273,13 +327,14 @@ bool SceneDrawer::Draw(const ViewRequest& view, const std::vector<MeshRenderer*>
         glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
         glViewport(0, 0, shadowSize, shadowSize);
         glClear(GL_DEPTH_BUFFER_BIT);
+        glViewport(1, 1, shadowSize - 2, shadowSize - 2);  // the border stays clear
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glDisable(GL_CULL_FACE);  // thin and open shapes cast too
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
         glUseProgram(_shadow.Id());
         glUniformMatrix4fv(_shadow.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-        for (int s = 0; s < kPrimitiveShapeCount; ++s) {
+        for (int s = 0; s < kMeshCount; ++s) {
             DrawBatch(s, casterAt[size_t(s)], _casters[size_t(s)].size());
             if (!_casters[size_t(s)].empty()) ++stats.drawCalls;
         }
@@ -306,26 +361,29 @@ bool SceneDrawer::Draw(const ViewRequest& view, const std::vector<MeshRenderer*>
     }
     glUseProgram(_lit.Id());
     glUniformMatrix4fv(_lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(_lit.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniformMatrix4fv(_lit.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(shadowLookup));
     glUniform1f(_lit.Uniform("uNormalBias"), texelWorld * 1.5f);
     SetUniform(_lit, "uLightDir", lightDir);
     SetUniform(_lit, "uLightColor", lightColor);
     SetUniform(_lit, "uAmbient", look.ambient);
     SetUniform(_lit, "uSkyTop", look.skyTop);
     SetUniform(_lit, "uCameraPos", view.position);
+    SetUniform(_lit, "uCameraForward", view.rotation * Vector3(0.0f, 0.0f, 1.0f));
     glUniform1f(_lit.Uniform("uShadowStrength"), shadows ? light->ShadowStrength() : 0.0f);
-    glUniform1f(_lit.Uniform("uShadowFadeStart"), shadowFar * 0.8f);
-    glUniform1f(_lit.Uniform("uShadowFadeEnd"), shadowFar);
+    glUniform2f(_lit.Uniform("uShadowFade"), shadowFar * 0.8f, shadowFar);
     float texel = shadowSize > 0 ? 1.0f / float(shadowSize) : 0.0f;
     glUniform2f(_lit.Uniform("uShadowTexel"), texel, texel);
     SetUniform(_lit, "uFogColor", look.fogColor);
-    glUniform2f(_lit.Uniform("uFogRange"), look.fogStart, look.fogEnd);
-    glUniform1f(_lit.Uniform("uFogOn"), look.fog ? 1.0f : 0.0f);
+    if (look.fog)
+        glUniform2f(_lit.Uniform("uFogRange"), look.fogStart, 1.0f / (look.fogEnd - look.fogStart));
+    else
+        glUniform2f(_lit.Uniform("uFogRange"), 0.0f, 0.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadows ? _shadowTexture : 0);
     glUniform1i(_lit.Uniform("uShadowMap"), 0);
 
-    for (int s = 0; s < kPrimitiveShapeCount; ++s) {
+    // The ground (planes) last: most of it is hidden behind what stands on it.
+    for (int s = 0; s < kMeshCount; ++s) {
         size_t count = _opaque[size_t(s)].size();
         DrawBatch(s, opaqueAt[size_t(s)], count);
         if (count) {
@@ -361,10 +419,10 @@ bool SceneDrawer::Draw(const ViewRequest& view, const std::vector<MeshRenderer*>
         glDepthMask(GL_FALSE);
         glDepthFunc(GL_LESS);
         for (size_t i = 0; i < _transparent.size(); ++i) {
-            DrawBatch(_transparent[i].shape, transparentAt + i, 1);
+            DrawBatch(_transparent[i].mesh, transparentAt + i, 1);
             ++stats.drawCalls;
             ++stats.instances;
-            stats.triangles += _meshes[size_t(_transparent[i].shape)].indexCount / 3;
+            stats.triangles += _meshes[size_t(_transparent[i].mesh)].indexCount / 3;
         }
         glDisable(GL_BLEND);
     }

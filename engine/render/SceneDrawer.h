@@ -62,33 +62,37 @@ private:
         unsigned vao = 0, vertices = 0, indices = 0;
         int indexCount = 0;
     };
-    struct Transparent {
+    struct Placed {
         float distance;
-        int shape;
+        int mesh;
         Instance instance;
     };
+    // Each shape in its two levels of detail: mesh index = shape * 2 + detail.
+    static constexpr int kMeshCount = kPrimitiveShapeCount * 2;
 
     bool EnsureResources();
     void Abandon();
     void Release();
     void EnsureShadowMap(int size);
     void DrawShadowMap(const Matrix4& lightViewProj);
-    void DrawBatch(int shape, size_t firstInstance, size_t count);
+    void DrawBatch(int mesh, size_t firstInstance, size_t count);
 
     Log& _log;
     uint64_t _generation = 0;
     bool _failed = false;
     ShaderProgram _lit, _shadow, _sky;
-    std::array<GpuMesh, kPrimitiveShapeCount> _meshes{};
+    std::array<GpuMesh, kMeshCount> _meshes{};
     unsigned _instanceBuffer = 0;
     size_t _instanceCapacity = 0;
     unsigned _emptyVao = 0;
     unsigned _shadowFramebuffer = 0, _shadowTexture = 0;
     int _shadowSize = 0;
+    // The height band the drawn shapes took up last frame; the shadow map only needs to cover it.
+    float _bandLow = 0.0f, _bandHigh = 0.0f;
 
     // Scratch, kept between frames.
-    std::array<std::vector<Instance>, kPrimitiveShapeCount> _opaque;
-    std::array<std::vector<Instance>, kPrimitiveShapeCount> _casters;
-    std::vector<Transparent> _transparent;
+    std::array<std::vector<Placed>, kMeshCount> _opaque;
+    std::array<std::vector<Instance>, kMeshCount> _casters;
+    std::vector<Placed> _transparent;
     std::vector<Instance> _upload;
 };

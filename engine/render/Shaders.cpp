@@ -3,6 +3,8 @@
 namespace shaders {
 
 // Per vertex: position, normal. Per instance: the model matrix, the colour, the emissive colour.
+// Lighting is worked out per vertex (the shapes are low and mostly flat-faced, and software GL
+// pays for every pixel); each pixel only looks up the shadow and adds the fog.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -14,14 +16,21 @@ layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aEmissive;
 
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
+uniform mat4 uLightViewProj;  // to shadow map coordinates (0..1), an orthographic projection
 uniform float uNormalBias;
+uniform vec3 uLightDir;        // the way the light travels
+uniform vec3 uLightColor;      // times its intensity
+uniform vec3 uAmbient;
+uniform vec3 uSkyTop;
+uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
 
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vEmissive;
-out vec4 vShadowPos;
+out vec3 vBase;       // what shadows leave alone: ambient, rim, glow
+out vec3 vDirect;     // sunlight and its highlight, dimmed in shadow
+out vec3 vShadowPos;  // in the shadow map: x, y in 0..1 and the depth to compare
+out float vFacing;    // > 0 where the surface faces the sun
+out float vDepth;     // distance in front of the camera
+out float vAlpha;
 
 void main()
 {
@@ -33,77 +42,79 @@ void main()
                           1.0 / max(dot(aModel1.xyz, aModel1.xyz), 1e-12),
                           1.0 / max(dot(aModel2.xyz, aModel2.xyz), 1e-12));
     vec3 n = normalize(mat3(model) * (aNormal * invScale2));
-    vNormal = n;
-    vWorldPos = world.xyz;
-    vColor = aColor;
-    vEmissive = aEmissive.rgb;
+
+    vec3 toLight = -uLightDir;
+    float ndl = dot(n, toLight);
+    vec3 viewDir = normalize(uCameraPos - world.xyz);
+    // A little wrap keeps the dark side readable; the hemisphere ambient tints it from the sky.
+    float diffuse = clamp(ndl * 0.9 + 0.1, 0.0, 1.0);
+    vec3 ambient = uAmbient * (0.825 + 0.175 * n.y);
+    float s = max(dot(n, normalize(toLight + viewDir)), 0.0);
+    s *= s; s *= s; s *= s; s *= s;
+    float specular = ndl > 0.0 ? s * 0.15 : 0.0;
+    float edge = 1.0 - max(dot(n, viewDir), 0.0);
+
+    vec3 base = aColor.rgb * ambient + uSkyTop * (edge * edge * edge * 0.15) + aEmissive.rgb;
+    vec3 lit = base + (aColor.rgb * diffuse + specular) * uLightColor;
+    // A soft shoulder instead of a hard clip, so bright surfaces keep their hue. Worked out here on
+    // the fully lit colour; a pixel in shadow moves from it towards the unlit base.
+    vec3 over = max(lit - 0.8, 0.0);
+    lit = min(lit, 0.8) + 0.2 * over / (over + 0.2);
+    vBase = base;
+    vDirect = lit - base;
+    vFacing = ndl;
+    vAlpha = aColor.a;
+    vDepth = dot(world.xyz - uCameraPos, uCameraForward);
     // Looking up the shadow a little off the surface keeps it from shadowing itself.
-    vShadowPos = uLightViewProj * vec4(world.xyz + n * uNormalBias, 1.0);
+    vShadowPos = (uLightViewProj * vec4(world.xyz + n * uNormalBias, 1.0)).xyz;
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kLitFragment = R"(
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vEmissive;
-in vec4 vShadowPos;
+in vec3 vBase;
+in vec3 vDirect;
+in vec3 vShadowPos;
+in float vFacing;
+in float vDepth;
+in float vAlpha;
 
-uniform vec3 uLightDir;        // the way the light travels
-uniform vec3 uLightColor;      // times its intensity
-uniform vec3 uAmbient;
-uniform vec3 uSkyTop;
-uniform vec3 uCameraPos;
 uniform float uShadowStrength; // 0 when there are no shadows
-uniform float uShadowFadeStart;
-uniform float uShadowFadeEnd;
+uniform vec2 uShadowFade;      // depths where shadows start to fade and are gone
 uniform vec2 uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;        // start, end
-uniform float uFogOn;
+uniform vec2 uFogRange;        // start, 1 / (end - start); 0 when there is no fog
 
 out vec4 fragColor;
 
 float Lit()
 {
-    vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
-    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-    // Four bilinear comparisons on a rotated grid: a soft edge about three texels wide.
+    // No bounds tests: the map's edge texels are kept clear (lit) and clamping repeats them, and
+    // a depth past the far side is clamped to 1, which the cleared map passes.
+    vec3 p = vShadowPos;
+    // Bilinear comparisons on a rotated grid: a soft edge about three texels wide. Two opposite
+    // taps that agree mean the pixel is well inside or outside a shadow; only near an edge are the
+    // other two taken (software GL pays for every lookup).
     vec2 t = uShadowTexel;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.6, -1.4) * t, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(1.4, -0.6) * t, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-1.4, 0.6) * t, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(0.6, 1.4) * t, p.z));
-    return s * 0.25;
+    float a = texture(uShadowMap, vec3(p.xy + vec2(-0.6, -1.4) * t, p.z));
+    float b = texture(uShadowMap, vec3(p.xy + vec2(0.6, 1.4) * t, p.z));
+    if (abs(a - b) < 0.02 && (a < 0.01 || a > 0.99)) return a;
+    float c = texture(uShadowMap, vec3(p.xy + vec2(1.4, -0.6) * t, p.z));
+    float d = texture(uShadowMap, vec3(p.xy + vec2(-1.4, 0.6) * t, p.z));
+    return (a + b + c + d) * 0.25;
 }
 
 void main()
 {
-    vec3 n = normalize(vNormal);
-    vec3 toLight = -uLightDir;
-    float ndl = dot(n, toLight);
-    float distance = length(vWorldPos - uCameraPos);
-
     float shadow = 1.0;
-    if (uShadowStrength > 0.0 && ndl > 0.0) {
-        float fade = clamp((distance - uShadowFadeStart) / max(uShadowFadeEnd - uShadowFadeStart, 1e-3), 0.0, 1.0);
-        shadow = mix(1.0, mix(1.0, Lit(), uShadowStrength), 1.0 - fade);
+    if (uShadowStrength > 0.0 && vFacing > 0.0 && vDepth < uShadowFade.y) {
+        float fade = clamp((vDepth - uShadowFade.x) / (uShadowFade.y - uShadowFade.x), 0.0, 1.0);
+        shadow = 1.0 - (1.0 - Lit()) * uShadowStrength * (1.0 - fade);
     }
-
-    // Wrapped diffuse keeps the dark side readable; the hemisphere ambient tints it from the sky.
-    float diffuse = clamp(ndl * 0.85 + 0.15, 0.0, 1.0) * shadow;
-    vec3 ambient = uAmbient * mix(0.75, 1.1, n.y * 0.5 + 0.5) + uSkyTop * 0.08 * max(n.y, 0.0);
-    vec3 viewDir = normalize(uCameraPos - vWorldPos);
-    vec3 h = normalize(toLight + viewDir);
-    float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.18 * shadow * step(0.0, ndl);
-    vec3 rim = uSkyTop * pow(1.0 - max(dot(n, viewDir), 0.0), 3.0) * 0.12;
-
-    vec3 colour = vColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * specular + rim + vEmissive;
-    float fog = uFogOn * clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-    colour = mix(colour, uFogColor, fog);
-    fragColor = vec4(colour, vColor.a);
+    vec3 colour = vBase + vDirect * shadow;
+    float fog = clamp((vDepth - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    fragColor = vec4(mix(colour, uFogColor, fog), vAlpha);
 }
 )";
 
@@ -127,21 +138,23 @@ const char* const kShadowFragment = R"(
 void main() {}
 )";
 
-// One triangle over the whole screen at the far plane; the colour comes from the view direction.
+// One triangle over the whole screen at the far plane; the colour comes from the view direction,
+// which is interpolated exactly because every point of the far plane has the same depth.
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vDir;
 void main()
 {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = far.xyz / far.w - uCameraPos;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
+in vec3 vDir;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyBottom;
 uniform vec3 uFogColor;
@@ -150,11 +163,10 @@ out vec4 fragColor;
 
 void main()
 {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-    vec3 sky = mix(uSkyBottom, uSkyTop, smoothstep(-0.05, 0.75, dir.y));
+    vec3 dir = normalize(vDir);
+    vec3 sky = mix(uSkyBottom, uSkyTop, smoothstep(0.0, 0.5, dir.y));
     // The horizon takes the fog colour, so fogged shapes melt into the sky.
-    float band = 1.0 - smoothstep(0.0, 0.3, abs(dir.y));
+    float band = 1.0 - smoothstep(0.0, 0.12, abs(dir.y));
     sky = mix(sky, uFogColor, band * uFogOn);
     fragColor = vec4(sky, 1.0);
 }

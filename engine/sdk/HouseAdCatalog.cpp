@@ -1,6 +1,7 @@
 #include "engine/sdk/HouseAdCatalog.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Resources.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,8 +26,12 @@ bool SafeRelativePath(const std::string& path)
 
 HouseAdCatalog HouseAdCatalog::Parse(std::string_view text, std::string_view source, Log& log)
 {
+    return FromDocument(Json::parse(text, nullptr, false), source, log);
+}
+
+HouseAdCatalog HouseAdCatalog::FromDocument(const Json& doc, std::string_view source, Log& log)
+{
     HouseAdCatalog catalog;
-    Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("ads") || !doc["ads"].is_array()) {
         log.Warning("House ads: {} is not a catalog (an object with an \"ads\" list); using a plain ad", source);
         catalog.EnsureEveryKind();
@@ -115,4 +120,13 @@ void HouseAdCatalog::EnsureEveryKind()
             creatives.push_back(std::move(standIn));
         }
     }
+}
+
+void RegisterSdkAssetTypes(Resources& resources)
+{
+    resources.RegisterAssetType<HouseAdCatalog>("HouseAdCatalog", [](AssetSource& source) {
+        source.Known("ads");
+        return std::make_shared<HouseAdCatalog>(
+            HouseAdCatalog::FromDocument(source.Document(), source.ShownFile(), source.GetResources().GetLog()));
+    });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // HouseAdCatalog: the house ads, read from a content file under resources:
 //
-//     { "ads": [ { "picture": "Ads/Shop.png", "caption": "New skins in the shop!",
+//     { "asset": "HouseAdCatalog",
+//       "ads": [ { "picture": "Ads/Shop.png", "caption": "New skins in the shop!",
 //                  "kinds": ["banner", "interstitial", "rewarded"] } ] }
 //
 // "picture" is a path under content/resources (optional: an ad without one is drawn as its
@@ -15,7 +16,14 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 class Log;
+class Resources;
+
+// Lets the content check (and anything else that loads resources) read catalogs as the asset type
+// "HouseAdCatalog".
+void RegisterSdkAssetTypes(Resources& resources);
 
 struct HouseAdCreative {
     std::string picture;  // under content/resources; empty: none
@@ -37,6 +45,7 @@ struct HouseAdCatalog {
 
     // `source` names the file in log lines.
     static HouseAdCatalog Parse(std::string_view json, std::string_view source, Log& log);
+    static HouseAdCatalog FromDocument(const nlohmann::json& doc, std::string_view source, Log& log);
     static HouseAdCatalog LoadFile(const std::string& path, Log& log);
     // Adds the stand-in when nothing usable is listed for some kind.
     void EnsureEveryKind();

@@ -5,8 +5,10 @@
 #include "engine/render/RegisterRenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Resources.h"
+#include "engine/sdk/HouseAdCatalog.h"
 #include "engine/ui/RegisterUIComponents.h"
 #include "game/core/CoreComponents.h"
+#include "game/services/ServicesComponents.h"
 
 // One include and one call per room, in folder order.
 
@@ -17,10 +19,12 @@ void RegisterAllComponents(ComponentRegistry& registry)
     RegisterRenderComponents(registry);
     RegisterUIComponents(registry);
     RegisterCoreComponents(registry);
+    RegisterServicesComponents(registry);
 }
 
 void RegisterAllAssetTypes(Resources& resources)
 {
     RegisterAnimationAssetTypes(resources);
     RegisterUIAssetTypes(resources);
+    RegisterSdkAssetTypes(resources);
 }

@@ -3,10 +3,12 @@
 #include "game/core/MainController.h"
 #include "game/input/InputController.h"
 #include "game/level/GameModeController.h"
+#include "game/services/RemoteConfigController.h"
+#include "game/services/SDKController.h"
 
 // The slots in their order, and the room each one belongs to:
-//  1. SDKController            (services)  - not written yet
-//  2. RemoteConfigController   (services)  - not written yet
+//  1. SDKController            (services)
+//  2. RemoteConfigController   (services)
 //  3. GameModeController       (level)
 //  4. InputController          (input)
 //  5. PlayerController         (player)    - not written yet; SetPlayer hands it the character
@@ -16,6 +18,16 @@
 //  9. UIController             (ui)        - not written yet; gets the player
 // 10. ObjectSpawnerController  (hazards)   - not written yet
 // 11. SkinController           (skins)     - not written yet
+
+ControllerFactory::Made GameControllerFactory::CreateSDKController(MainController& main)
+{
+    return std::make_unique<SDKController>(main);
+}
+
+ControllerFactory::Made GameControllerFactory::CreateRemoteConfigController(MainController& main)
+{
+    return std::make_unique<RemoteConfigController>(main);
+}
 
 ControllerFactory::Made GameControllerFactory::CreateGameModeController(MainController& main)
 {

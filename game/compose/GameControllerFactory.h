@@ -8,6 +8,8 @@
 
 class GameControllerFactory final : public ControllerFactory {
 public:
+    Made CreateSDKController(MainController& main) override;
+    Made CreateRemoteConfigController(MainController& main) override;
     Made CreateGameModeController(MainController& main) override;
     Made CreateInputController(MainController& main) override;
     void LoadLevel(BaseController& gameModeController) override;

@@ -4,7 +4,10 @@
 
 #include "ServicesFixture.h"
 
+#include "game/economy/MoneyRewardModel.h"
+#include "game/economy/SkinRewardModel.h"
 #include "game/services/ADS.h"
+#include "game/skins/PlayerSkinUIView.h"
 
 namespace {
 
@@ -51,6 +54,40 @@ TEST_F(AdComponent, ARewardIsGrantedRightAfterTheVideoOnlyWhenOneWasReady)
     ads.rewarded->ready = true;
     ADS::instance->Rewarded();
     EXPECT_EQ(journal, (Journal{"rewarded.Show", "rewarded.Load"})) << "the forgotten request is not granted later";
+}
+
+// The two rewards of the game, granted through their events the moment the video is shown.
+TEST_F(AdComponent, TheGamesRewardsArePaidWithTheVideoAndOnlyWithIt)
+{
+    MakeAds();
+    PlayerSkinUIView& ninja = world.CreateObject("Ninja").AddComponent<PlayerSkinUIView>();
+    struct Listener {
+        Journal* journal;
+        void Unlock(PlayerSkinUIView& skin) { journal->push_back("unlock " + skin.GetGameObject().Name()); }
+        void Money() { journal->push_back("bonus paid"); }
+    } listener{&journal};
+    events->OnUnlockSkinEvent.Subscribe(&listener, &Listener::Unlock);
+    events->OnRewardMoney.Subscribe(&listener, &Listener::Money);
+
+    struct Case {
+        const char* name;
+        std::shared_ptr<IGetReward> reward;
+        bool videoReady;
+        Journal expected;
+    };
+    const std::vector<Case> cases = {
+        {"skin, video ready", std::make_shared<SkinRewardModel>(ninja), true, {"rewarded.Show", "unlock Ninja", "rewarded.Load"}},
+        {"skin, no video", std::make_shared<SkinRewardModel>(ninja), false, {"rewarded.Load"}},
+        {"money, video ready", std::make_shared<MoneyRewardModel>(), true, {"rewarded.Show", "bonus paid", "rewarded.Load"}},
+        {"money, no video", std::make_shared<MoneyRewardModel>(), false, {"rewarded.Load"}},
+    };
+    for (const Case& c : cases) {
+        journal.clear();
+        ads.rewarded->ready = c.videoReady;
+        events->AskingRewardedVideo(c.reward);
+        EXPECT_EQ(journal, c.expected) << c.name;
+        EXPECT_EQ(ADS::RewardInstance, nullptr) << c.name;
+    }
 }
 
 TEST_F(AdComponent, InterShowsAnInterstitialOrFallsBackToAVideoWithoutReward)

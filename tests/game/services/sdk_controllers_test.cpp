@@ -5,6 +5,7 @@
 
 #include "ServicesFixture.h"
 
+#include "game/compose/GameControllerFactory.h"
 #include "game/core/ControllerFactory.h"
 #include "game/core/MainController.h"
 #include "game/level/GameModeController.h"
@@ -55,6 +56,18 @@ protected:
     MainController* main = nullptr;
     SDKController* sdk = nullptr;
 };
+
+TEST_F(SdkControllers, TheGameFactoryPutsThemFirstAndSecond)
+{
+    GameControllerFactory game;
+    world.SetService<ControllerFactory>(&game);
+    MainController& m = world.CreateObject("MainController").AddComponent<MainController>();
+    ASSERT_GE(m.Controllers().size(), 2u);
+    EXPECT_NE(dynamic_cast<SDKController*>(m.Controllers()[0]), nullptr);
+    EXPECT_NE(dynamic_cast<RemoteConfigController*>(m.Controllers()[1]), nullptr);
+    EXPECT_EQ(dynamic_cast<IExecute*>(m.Controllers()[0]), nullptr) << "neither takes part in the frame pass";
+    EXPECT_EQ(dynamic_cast<IExecute*>(m.Controllers()[1]), nullptr);
+}
 
 TEST_F(SdkControllers, TheFirstFrameStartsTheSocialSdkPlacesAnAdAndFetches)
 {
