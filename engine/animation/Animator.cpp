@@ -1,6 +1,7 @@
 #include "engine/animation/Animator.h"
 
 #include "engine/animation/AnimationSystem.h"
+#include "engine/animation/WorldPose.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -301,4 +302,75 @@ Transform* Animator::GetBoneTransform(HumanBodyBones bone) const
     if (!_bound) const_cast<Animator*>(this)->Bind();
     GameObject* object = _bones[i].object.Get();
     return object ? &object->GetTransform() : nullptr;
+}
+
+// ---------------------------------------------------------------- world poses for the followers
+
+namespace {
+
+bool Uniform(const Vector3& s) { return s.x == s.y && s.y == s.z; }
+
+}  // namespace
+
+void Animator::StoreWorldPoses()
+{
+    _worldFrame = GetTime().FrameCount();
+    // The model's own frame, walked once; a scale that is not even on all axes cannot be carried
+    // down as one number, so then nothing is kept and every question walks.
+    Vector3 position = GetTransform().LocalPosition();
+    Quaternion rotation = GetTransform().LocalRotation();
+    float scale = GetTransform().LocalScale().x;
+    bool even = Uniform(GetTransform().LocalScale());
+    for (const Transform* a = GetTransform().Parent(); a && even; a = a->Parent()) {
+        even = Uniform(a->LocalScale());
+        position = a->LocalPosition() + a->LocalRotation() * (a->LocalScale().x * position);
+        rotation = a->LocalRotation() * rotation;
+        scale *= a->LocalScale().x;
+    }
+    const GameObject* self = &GetGameObject();
+    for (size_t i = 0; i < kHumanBoneCount; ++i) {
+        WorldBone& w = _world[i];
+        w.valid = false;
+        const GameObject* bone = _bones[i].object.Get();
+        if (!even || !bone) continue;
+        // Bones are listed parents first; a bone straight under its skeleton parent (or, for the
+        // hips, under the model) is one step from a pose already known.
+        HumanBodyBones parent = BoneParent(static_cast<HumanBodyBones>(i));
+        Vector3 parentPosition = position;
+        Quaternion parentRotation = rotation;
+        float parentScale = scale;
+        if (parent == HumanBodyBones::LastBone) {
+            if (bone->Parent() != self) continue;
+        } else {
+            const WorldBone& p = _world[BoneIndex(parent)];
+            if (!p.valid || bone->Parent() != _bones[BoneIndex(parent)].object.Get()) continue;
+            parentPosition = p.position;
+            parentRotation = p.rotation;
+            parentScale = p.scale;
+        }
+        const Transform& t = bone->GetTransform();
+        if (!Uniform(t.LocalScale())) continue;
+        w.position = parentPosition + parentRotation * (parentScale * t.LocalPosition());
+        w.rotation = parentRotation * t.LocalRotation();
+        w.scale = parentScale * t.LocalScale().x;
+        w.valid = true;
+    }
+}
+
+bool Animator::BoneWorldPose(HumanBodyBones bone, const Vector3& localPoint, Vector3& point,
+                             Quaternion& rotation) const
+{
+    size_t i = BoneIndex(bone);
+    if (i >= kHumanBoneCount) return false;
+    if (!_bound) const_cast<Animator*>(this)->Bind();
+    const GameObject* object = _bones[i].object.Get();
+    if (!object) return false;
+    const WorldBone& w = _world[i];
+    if (w.valid && _worldFrame == GetTime().FrameCount() && IsActiveAndEnabled()) {
+        point = w.position + w.rotation * (w.scale * localPoint);
+        rotation = w.rotation;
+        return true;
+    }
+    animation_detail::WorldPointAndRotation(object->GetTransform(), localPoint, point, rotation);
+    return true;
 }

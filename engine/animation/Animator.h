@@ -96,6 +96,11 @@ public:
     // Finds the bones again (after the hierarchy below changed) and takes their current local
     // transforms as the rest pose.
     void Rebind();
+    // A bone's world position and rotation as this frame's animation left them: kept from the end
+    // of the animator's step, so the bone followers need not walk the hierarchy for each shape.
+    // Walks it after all when the pose was not made this frame (a disabled animator, a ragdoll)
+    // or the character is scaled unevenly. False when there is no such bone.
+    bool BoneWorldPose(HumanBodyBones bone, const Vector3& localPoint, Vector3& point, Quaternion& rotation) const;
 
     // --- IK (meant for OnAnimatorIK) ---
     // Each IK pass starts with the goals where the animation put the feet (the sole under the
@@ -161,6 +166,7 @@ private:
 
     void Restart();
     void Bind();
+    void StoreWorldPoses();
     // The parameter's index, or -1 (logged once per parameter) when it is missing or of another type.
     int ParameterIndex(int id, std::string_view name, AnimatorParameterType type, const char* operation) const;
     bool FirstWarning(int id) const;
@@ -188,5 +194,14 @@ private:
     bool _bound = false;
     std::array<Bone, kHumanBoneCount> _bones;
     std::array<IKGoal, 2> _goals;
+    // The bones' world poses at the end of the last step (see BoneWorldPose).
+    struct WorldBone {
+        Vector3 position{0.0f};
+        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float scale = 1.0f;  // the uniform scale the bone's frame has in the world
+        bool valid = false;
+    };
+    std::array<WorldBone, kHumanBoneCount> _world;
+    int64_t _worldFrame = -1;
     mutable std::vector<int> _warned;  // parameter ids already reported
 };

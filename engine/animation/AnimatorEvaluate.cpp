@@ -83,6 +83,7 @@ void Animator::Evaluate(float deltaTime, AnimationScratch& scratch)
     // An event may have replaced the controller; the IK pass asks again.
     c = Controller();
     if (c && c->ikPass && IsActiveAndEnabled() && !IsDestroyed()) RunIKPass();
+    StoreWorldPoses();
 }
 
 // ---------------------------------------------------------------- the state graph

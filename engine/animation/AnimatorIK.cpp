@@ -3,6 +3,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/TwoBoneIK.h"
+#include "engine/animation/WorldPose.h"
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
@@ -53,8 +54,10 @@ void Animator::ResetIKGoals()
         g.positionWeight = g.rotationWeight = 0.0f;
         GameObject* foot = _bones[BoneIndex(LegOf(goal).foot)].object.Get();
         if (!foot) continue;
-        Quaternion rotation = foot->GetTransform().Rotation();
-        g.position = foot->GetTransform().Position() + rotation * g.soleOffset;
+        Vector3 ankle;
+        Quaternion rotation;
+        animation_detail::WorldPointAndRotation(foot->GetTransform(), Vector3(0.0f), ankle, rotation);
+        g.position = ankle + rotation * g.soleOffset;
         g.rotation = rotation * glm::inverse(g.restRelative);
     }
 }
@@ -85,21 +88,34 @@ void Animator::SolveFoot(AvatarIKGoal goal)
     Transform& lowerT = lower->GetTransform();
     Transform& footT = foot->GetTransform();
 
-    const Quaternion animatedFoot = footT.Rotation();
-    const Vector3 ankle = footT.Position();
+    Vector3 ankle;
+    Quaternion animatedFoot;
+    animation_detail::WorldPointAndRotation(footT, Vector3(0.0f), ankle, animatedFoot);
     const Vector3 animatedGoal = ankle + animatedFoot * g.soleOffset;
     const Quaternion footRotation = glm::slerp(animatedFoot, g.rotation * g.restRelative, g.rotationWeight);
     const Vector3 goalPosition = glm::mix(animatedGoal, g.position, g.positionWeight);
 
     TwoBoneIKInput in;
-    in.root = upperT.Position();
-    in.mid = lowerT.Position();
+    Quaternion upperRotation, lowerRotation;
+    animation_detail::WorldPointAndRotation(upperT, Vector3(0.0f), in.root, upperRotation);
+    animation_detail::WorldPointAndRotation(lowerT, Vector3(0.0f), in.mid, lowerRotation);
     in.end = ankle;
     in.target = goalPosition - footRotation * g.soleOffset;
     in.forward = GetTransform().Forward();
     TwoBoneIKOutput out = SolveTwoBoneIK(in);
 
-    upperT.SetRotation(out.rootTurn * upperT.Rotation());
-    lowerT.SetRotation(out.midTurn * lowerT.Rotation());
-    footT.SetRotation(footRotation);
+    const Quaternion upperNew = out.rootTurn * upperRotation;
+    const Quaternion lowerNew = out.midTurn * out.rootTurn * lowerRotation;
+    if (lower->Parent() == upper && foot->Parent() == lower) {
+        // A plain leg: the new world rotations compose straight down it from the hips, which
+        // do not move.
+        const Quaternion above = upperRotation * glm::conjugate(upperT.LocalRotation());
+        upperT.SetLocalRotation(glm::conjugate(above) * upperNew);
+        lowerT.SetLocalRotation(glm::conjugate(upperNew) * lowerNew);
+        footT.SetLocalRotation(glm::conjugate(lowerNew) * footRotation);
+    } else {
+        upperT.SetRotation(upperNew);
+        lowerT.SetRotation(lowerNew);
+        footT.SetRotation(footRotation);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/WorldPose.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -50,6 +51,7 @@ void BoneFollower::FindBone()
 {
     _searched = true;
     _target.Reset();
+    _animator.Reset();
     const GameObject* parent = GetGameObject().Parent();
     Animator* animator = parent ? parent->GetComponentInParent<Animator>() : nullptr;
     Transform* bone = animator ? animator->GetBoneTransform(_bone) : nullptr;
@@ -59,6 +61,7 @@ void BoneFollower::FindBone()
         return;
     }
     _target = &bone->GetGameObject();
+    _animator = animator;
 }
 
 void BoneFollower::Follow()
@@ -66,9 +69,10 @@ void BoneFollower::Follow()
     if (!_searched) FindBone();
     GameObject* bone = _target.Get();
     if (!bone) return;
-    const Transform& b = bone->GetTransform();
-    Quaternion rotation = b.Rotation();
-    Transform& self = GetTransform();
-    self.SetPosition(b.TransformPoint(_position));
-    self.SetRotation(rotation * _rotation);
+    Vector3 position;
+    Quaternion rotation;
+    Animator* animator = _animator.Get();
+    if (!animator || !animator->BoneWorldPose(_bone, _position, position, rotation))
+        animation_detail::WorldPointAndRotation(bone->GetTransform(), _position, position, rotation);
+    animation_detail::SetWorldPose(GetTransform(), position, rotation * _rotation);
 }

@@ -45,6 +45,7 @@ private:
     Quaternion _rotation{1.0f, 0.0f, 0.0f, 0.0f};
 
     AnimationSystem* _system = nullptr;
+    Ref<Animator> _animator;
     Ref<GameObject> _target;
     bool _searched = false;
 };
