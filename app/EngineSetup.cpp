@@ -1,6 +1,7 @@
 #include "app/EngineSetup.h"
 
 #include "engine/app/CommandLine.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneManager.h"
@@ -15,6 +16,9 @@ void SetUpEngine(World& world, const CommandLine& options)
 
     // Physics.
     if (!world.GetSystem<PhysicsWorld>()) world.AddSystem<PhysicsWorld>();
+
+    // Animation: every animator steps after Update, delayed calls and routines, then its IK pass.
+    if (!world.GetSystem<AnimationSystem>()) world.AddSystem<AnimationSystem>(world);
 
     // The UI after input, so its clicks reach the listeners before any Update and the game reads the
     // same touches; it draws itself as the Renderer's overlay, after the 3D scene.
