@@ -132,7 +132,7 @@ void HouseAdNetwork::Show(int id)
     Slot* slot = FindSlot(id);
     if (!slot || slot->kind == AdKind::Banner || slot->state != SlotState::Loaded) return;
     if (_showing) {
-        _log.Warning("House ads: a {} is already on screen; the {} stays loaded", AdKindName(_showing->kind),
+        _log.Warning("House ads: another ad ({}) is on screen; the {} stays loaded", AdKindName(_showing->kind),
                      AdKindName(slot->kind));
         return;
     }
@@ -147,7 +147,7 @@ void HouseAdNetwork::Show(int id)
     slot->state = SlotState::Empty;
     slot->creative = -1;
     ++_shown[static_cast<int>(_showing->kind)];
-    _log.Info("House ads: showing a {} (\"{}\")", AdKindName(_showing->kind), _showing->creative->caption);
+    _log.Info("House ads: {} shown (\"{}\")", AdKindName(_showing->kind), _showing->creative->caption);
 }
 
 void HouseAdNetwork::SetBannerVisible(int id, bool visible)
