@@ -7,6 +7,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/sdk/HouseAdCatalog.h"
 #include "engine/ui/RegisterUIComponents.h"
+#include "game/camera/CameraComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/services/ServicesComponents.h"
 
@@ -18,6 +19,7 @@ void RegisterAllComponents(ComponentRegistry& registry)
     RegisterPhysicsComponents(registry);
     RegisterRenderComponents(registry);
     RegisterUIComponents(registry);
+    RegisterCameraComponents(registry);
     RegisterCoreComponents(registry);
     RegisterServicesComponents(registry);
 }

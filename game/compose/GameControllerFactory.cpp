@@ -1,5 +1,6 @@
 #include "game/compose/GameControllerFactory.h"
 
+#include "game/camera/CameraController.h"
 #include "game/core/MainController.h"
 #include "game/input/InputController.h"
 #include "game/level/GameModeController.h"
@@ -12,7 +13,7 @@
 //  3. GameModeController       (level)
 //  4. InputController          (input)
 //  5. PlayerController         (player)    - not written yet; SetPlayer hands it the character
-//  6. CameraController         (camera)    - not written yet; gets the rig and the player
+//  6. CameraController         (camera)    - gets the rig and the player
 //  7. EnemyController          (enemies)   - not written yet
 //  8. CollectableController    (economy)   - not written yet
 //  9. UIController             (ui)        - not written yet; gets the player
@@ -37,6 +38,12 @@ ControllerFactory::Made GameControllerFactory::CreateGameModeController(MainCont
 ControllerFactory::Made GameControllerFactory::CreateInputController(MainController& main)
 {
     return std::make_unique<InputController>(main);
+}
+
+ControllerFactory::Made GameControllerFactory::CreateCameraController(MainController& main, GameObject* cameraRig,
+                                                                   GameObject* pursued)
+{
+    return MakeCameraController(main, cameraRig, pursued);
 }
 
 void GameControllerFactory::LoadLevel(BaseController& gameModeController)

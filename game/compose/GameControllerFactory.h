@@ -12,5 +12,6 @@ public:
     Made CreateRemoteConfigController(MainController& main) override;
     Made CreateGameModeController(MainController& main) override;
     Made CreateInputController(MainController& main) override;
+    Made CreateCameraController(MainController& main, GameObject* cameraRig, GameObject* pursued) override;
     void LoadLevel(BaseController& gameModeController) override;
 };

@@ -1,0 +1,88 @@
+#pragma once
+// A world with the game hub, a Renderer without a display (virtual cameras work headless), a camera
+// rig, a player to follow and a main controller whose factory builds the real camera controller
+// and nothing else.
+
+#include "engine/core/Core.h"
+#include "engine/render/Render.h"
+#include "game/camera/GameCamera.h"
+#include "game/core/ControllerFactory.h"
+#include "game/core/GameEvents.h"
+#include "game/core/MainController.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+class CameraFixture : public ::testing::Test {
+protected:
+    struct OnlyCamera final : ControllerFactory {
+        GameObject* rig = nullptr;
+        GameObject* pursued = nullptr;
+        Made CreateCameraController(MainController& main, GameObject*, GameObject*) override
+        {
+            return MakeCameraController(main, rig, pursued);
+        }
+    };
+
+    // Moves its object along +z in Update, as the player does in the per-frame pass.
+    struct Runner : Component {
+        float step = 0.5f;
+        void Update() override { GetTransform().Translate({0.0f, 0.0f, step}); }
+    };
+
+    void SetUp() override
+    {
+        world.GetLog().SetConsole(false);
+        renderer = &world.AddSystem<Renderer>(world);
+        hub = &world.CreateObject("Hubs").AddComponent<GameEvents>();
+        rig = &world.CreateObject("Camera Rig");
+        rigView = &rig->AddComponent<CameraView>();
+        player = &world.CreateObject("Player");
+        player->GetTransform().SetPosition({2.0f, 0.0f, 1.0f});
+        GameObject& eye = world.CreateObject("Main Camera");
+        camera = &eye.AddComponent<Camera>();
+        factory.rig = rig;
+        factory.pursued = player;
+        world.SetService<ControllerFactory>(&factory);
+    }
+
+    // The main controller comes last, as its creation step needs the rest in place.
+    void CreateMainController()
+    {
+        main = &world.CreateObject("Main").AddComponent<MainController>();
+        controller = main->GetController<CameraController>();
+        ASSERT_NE(controller, nullptr);
+    }
+
+    // A virtual camera object under the rig, named as the scene names it.
+    VirtualCamera& AddVirtualCamera(const std::string& name, int priority, Vector3 offset = Vector3(0.0f))
+    {
+        GameObject& o = world.CreateObject(name, rig);
+        o.GetTransform().SetLocalPosition(offset);
+        auto& vcam = o.AddComponent<VirtualCamera>();
+        vcam.SetPriority(priority);
+        vcam.SetBlendTime(0.0f);
+        o.AddComponent<VirtualCameraView>();
+        return vcam;
+    }
+
+    void Frame()
+    {
+        clock.Advance(1.0 / 60.0);
+        world.RunFrame();
+    }
+
+    ManualClock clock;
+    World world{clock};
+    OnlyCamera factory;
+    Renderer* renderer = nullptr;
+    GameEvents* hub = nullptr;
+    GameObject* rig = nullptr;
+    CameraView* rigView = nullptr;
+    GameObject* player = nullptr;
+    Camera* camera = nullptr;
+    MainController* main = nullptr;
+    CameraController* controller = nullptr;
+};
