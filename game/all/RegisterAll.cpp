@@ -9,7 +9,9 @@
 #include "engine/ui/RegisterUIComponents.h"
 #include "game/camera/CameraComponents.h"
 #include "game/core/CoreComponents.h"
+#include "game/economy/EconomyComponents.h"
 #include "game/services/ServicesComponents.h"
+#include "game/skins/SkinsComponents.h"
 
 // One include and one call per room, in folder order.
 
@@ -21,7 +23,9 @@ void RegisterAllComponents(ComponentRegistry& registry)
     RegisterUIComponents(registry);
     RegisterCameraComponents(registry);
     RegisterCoreComponents(registry);
+    RegisterEconomyComponents(registry);
     RegisterServicesComponents(registry);
+    RegisterSkinsComponents(registry);
 }
 
 void RegisterAllAssetTypes(Resources& resources)

@@ -2,8 +2,10 @@
 
 #include "game/camera/CameraController.h"
 #include "game/core/MainController.h"
+#include "game/economy/CollectableController.h"
 #include "game/input/InputController.h"
 #include "game/level/GameModeController.h"
+#include "game/skins/SkinController.h"
 #include "game/services/RemoteConfigController.h"
 #include "game/services/SDKController.h"
 
@@ -15,10 +17,10 @@
 //  5. PlayerController         (player)    - not written yet; SetPlayer hands it the character
 //  6. CameraController         (camera)    - gets the rig and the player
 //  7. EnemyController          (enemies)   - not written yet
-//  8. CollectableController    (economy)   - not written yet
+//  8. CollectableController    (economy)
 //  9. UIController             (ui)        - not written yet; gets the player
 // 10. ObjectSpawnerController  (hazards)   - not written yet
-// 11. SkinController           (skins)     - not written yet
+// 11. SkinController           (skins)
 
 ControllerFactory::Made GameControllerFactory::CreateSDKController(MainController& main)
 {
@@ -44,6 +46,16 @@ ControllerFactory::Made GameControllerFactory::CreateCameraController(MainContro
                                                                    GameObject* pursued)
 {
     return MakeCameraController(main, cameraRig, pursued);
+}
+
+ControllerFactory::Made GameControllerFactory::CreateCollectableController(MainController& main)
+{
+    return std::make_unique<CollectableController>(main);
+}
+
+ControllerFactory::Made GameControllerFactory::CreateSkinController(MainController& main)
+{
+    return std::make_unique<SkinController>(main);
 }
 
 void GameControllerFactory::LoadLevel(BaseController& gameModeController)

@@ -13,5 +13,7 @@ public:
     Made CreateGameModeController(MainController& main) override;
     Made CreateInputController(MainController& main) override;
     Made CreateCameraController(MainController& main, GameObject* cameraRig, GameObject* pursued) override;
+    Made CreateCollectableController(MainController& main) override;
+    Made CreateSkinController(MainController& main) override;
     void LoadLevel(BaseController& gameModeController) override;
 };
