@@ -18,7 +18,7 @@ bool ReadJson(const std::string& file, std::string_view shown, const char* what,
     }
     std::stringstream text;
     text << in.rdbuf();
-    out = nlohmann::json::parse(text.str(), nullptr, false);
+    out = nlohmann::json::parse(text.str(), nullptr, false, true);  // comments allowed, as in every content file
     if (out.is_discarded()) {
         log.Warning("{} '{}' is not valid JSON; not loaded", what, shown);
         return false;

@@ -97,7 +97,8 @@ TEST_F(ControllerFiles, TheLibraryLoadsFromTheContentFolderOnceAndRefusesPathsOu
     fs::create_directories(root / "animations");
     std::ofstream(root / "animations" / "Still.clip.json") << R"({"length": 1, "loop": true})";
     std::ofstream(root / "animations" / "Broken.clip.json") << R"({"length": 1,)";
-    std::ofstream(root / "Main.controller.json") << R"({"layers": [{"states": [
+    std::ofstream(root / "Main.controller.json") << R"(// comments are allowed
+        {"layers": [{"states": [
         {"name": "A", "clip": "Still"}, {"name": "B", "clip": "Broken"}, {"name": "C", "clip": "../Main"}]}]})";
 
     AnimationLibrary library(root.string(), world.GetLog());
