@@ -23,6 +23,9 @@ namespace {
 constexpr float kCasterReach = 60.0f;
 // Round shapes whose radius on screen is below this many pixels are drawn in their light form.
 constexpr float kLightDetailPixels = 24.0f;
+// The sky's grid over the screen.
+constexpr int kSkyColumns = 6;
+constexpr int kSkyRows = 24;
 
 void SetUniform(const ShaderProgram& p, const char* name, const Vector3& v)
 {
@@ -349,7 +352,9 @@ bool SceneDrawer::Draw(const ViewRequest& view, const std::vector<MeshRenderer*>
         glClearColor(look.fogColor.r, look.fogColor.g, look.fogColor.b, 1.0f);
     else
         glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The sky is drawn over every pixel the shapes leave, so only a picture without it needs its
+    // colour cleared.
+    glClear(view.clearToSky ? GL_DEPTH_BUFFER_BIT : (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
 
@@ -406,8 +411,9 @@ bool SceneDrawer::Draw(const ViewRequest& view, const std::vector<MeshRenderer*>
         SetUniform(_sky, "uSkyBottom", look.skyBottom);
         SetUniform(_sky, "uFogColor", look.fogColor);
         glUniform1f(_sky.Uniform("uFogOn"), look.fog ? 1.0f : 0.0f);
+        glUniform2f(_sky.Uniform("uGrid"), float(kSkyColumns), float(kSkyRows));
         glBindVertexArray(_emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
         ++stats.drawCalls;
         glEnable(GL_CULL_FACE);
     }

@@ -138,38 +138,41 @@ const char* const kShadowFragment = R"(
 void main() {}
 )";
 
-// One triangle over the whole screen at the far plane; the colour comes from the view direction,
-// which is interpolated exactly because every point of the far plane has the same depth.
+// A grid over the whole screen at the far plane, coloured per vertex from the view direction:
+// the gradient is smooth enough for a coarse grid, and the pixels pay almost nothing.
 const char* const kSkyVertex = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
-out vec3 vDir;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyBottom;
+uniform vec3 uFogColor;
+uniform float uFogOn;
+uniform vec2 uGrid;  // columns, rows
+out vec3 vColour;
 void main()
 {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    int cell = gl_VertexID / 6;
+    int corner = gl_VertexID - cell * 6;
+    int columns = int(uGrid.x);
+    vec2 at = vec2(float(cell - (cell / columns) * columns), float(cell / columns));
+    // Two triangles per cell: (0,0) (1,0) (1,1), (0,0) (1,1) (0,1).
+    vec2 offset = corner == 1 ? vec2(1.0, 0.0) : corner == 2 || corner == 4 ? vec2(1.0, 1.0)
+                : corner == 5 ? vec2(0.0, 1.0) : vec2(0.0, 0.0);
+    vec2 p = (at + offset) / uGrid * 2.0 - 1.0;
     vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
-    vDir = far.xyz / far.w - uCameraPos;
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 sky = mix(uSkyBottom, uSkyTop, smoothstep(0.0, 0.5, dir.y));
+    // The horizon takes the fog colour, so fogged shapes melt into the sky.
+    float band = 1.0 - smoothstep(0.0, 0.12, abs(dir.y));
+    vColour = mix(sky, uFogColor, band * uFogOn);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec3 vDir;
-uniform vec3 uSkyTop;
-uniform vec3 uSkyBottom;
-uniform vec3 uFogColor;
-uniform float uFogOn;
+in vec3 vColour;
 out vec4 fragColor;
-
-void main()
-{
-    vec3 dir = normalize(vDir);
-    vec3 sky = mix(uSkyBottom, uSkyTop, smoothstep(0.0, 0.5, dir.y));
-    // The horizon takes the fog colour, so fogged shapes melt into the sky.
-    float band = 1.0 - smoothstep(0.0, 0.12, abs(dir.y));
-    sky = mix(sky, uFogColor, band * uFogOn);
-    fragColor = vec4(sky, 1.0);
-}
+void main() { fragColor = vec4(vColour, 1.0); }
 )";
 
 }  // namespace shaders

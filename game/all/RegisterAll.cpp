@@ -10,6 +10,7 @@
 #include "game/camera/CameraComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/economy/EconomyComponents.h"
+#include "game/enemies/RegisterEnemies.h"
 #include "game/services/ServicesComponents.h"
 #include "game/skins/SkinsComponents.h"
 
@@ -24,6 +25,7 @@ void RegisterAllComponents(ComponentRegistry& registry)
     RegisterCameraComponents(registry);
     RegisterCoreComponents(registry);
     RegisterEconomyComponents(registry);
+    RegisterEnemiesComponents(registry);
     RegisterServicesComponents(registry);
     RegisterSkinsComponents(registry);
 }

@@ -3,6 +3,7 @@
 #include "game/camera/CameraController.h"
 #include "game/core/MainController.h"
 #include "game/economy/CollectableController.h"
+#include "game/enemies/EnemyController.h"
 #include "game/input/InputController.h"
 #include "game/level/GameModeController.h"
 #include "game/skins/SkinController.h"
@@ -16,7 +17,7 @@
 //  4. InputController          (input)
 //  5. PlayerController         (player)    - not written yet; SetPlayer hands it the character
 //  6. CameraController         (camera)    - gets the rig and the player
-//  7. EnemyController          (enemies)   - not written yet
+//  7. EnemyController          (enemies)
 //  8. CollectableController    (economy)
 //  9. UIController             (ui)        - not written yet; gets the player
 // 10. ObjectSpawnerController  (hazards)   - not written yet
@@ -56,6 +57,11 @@ ControllerFactory::Made GameControllerFactory::CreateCollectableController(MainC
 ControllerFactory::Made GameControllerFactory::CreateSkinController(MainController& main)
 {
     return std::make_unique<SkinController>(main);
+}
+
+ControllerFactory::Made GameControllerFactory::CreateEnemyController(MainController& main)
+{
+    return std::make_unique<EnemyController>(main);
 }
 
 void GameControllerFactory::LoadLevel(BaseController& gameModeController)

@@ -15,5 +15,6 @@ public:
     Made CreateCameraController(MainController& main, GameObject* cameraRig, GameObject* pursued) override;
     Made CreateCollectableController(MainController& main) override;
     Made CreateSkinController(MainController& main) override;
+    Made CreateEnemyController(MainController& main) override;
     void LoadLevel(BaseController& gameModeController) override;
 };
