@@ -304,6 +304,41 @@ def run():
     make_clip("Run", T, True, pose_at, 36, hips_at=hips_at)
 
 
+def walk():
+    T = 1.0  # one stride
+    # One leg's cycle from heel strike: loading, mid-stance, heel off, toe off, swing, reach.
+    thigh = [(0.00, -24), (0.12, -16), (0.30, 0), (0.50, 16), (0.62, 8), (0.78, -18), (0.92, -27)]
+    knee = [(0.00, 4), (0.12, 16), (0.30, 6), (0.50, 10), (0.62, 38), (0.78, 58), (0.92, 12)]
+    pitch = [(0.00, -16), (0.10, 0), (0.40, 0), (0.55, 28), (0.66, 20), (0.80, 0), (0.92, -14)]
+    lth = periodic_curve(thigh, 1.0)
+    lkn = periodic_curve(knee, 1.0)
+    lpi = periodic_curve(pitch, 1.0)
+
+    def pose_at(t):
+        p = t / T
+        lt, lk, lp = lth(p), lkn(p), lpi(p)
+        rt, rk, rp = lth(p + 0.5), lkn(p + 0.5), lpi(p + 0.5)
+        twist = 5 * math.sin(2 * math.pi * (p - 0.05))
+        return {
+            "Hips": (0, -twist, 0),
+            "Spine": (3, twist * 0.6, 0),
+            "Chest": (1, twist * 1.1, 0),
+            "Head": (-3, -twist * 0.6, 0),
+            "LeftUpperArm": (0.8 * rt, 0, -6),
+            "RightUpperArm": (0.8 * lt, 0, 6),
+            "LeftLowerArm": (-18 + 0.3 * rt, 0, 0),
+            "RightLowerArm": (-18 + 0.3 * lt, 0, 0),
+            "LeftUpperLeg": (lt, 0, -1),
+            "LeftLowerLeg": (lk, 0, 0),
+            "LeftFoot": (lp - lt - lk, 0, 1),
+            "RightUpperLeg": (rt, 0, 1),
+            "RightLowerLeg": (rk, 0, 0),
+            "RightFoot": (rp - rt - rk, 0, -1),
+        }
+
+    make_clip("Walk", T, True, pose_at, 24, hips_at=lambda t: (0.02 * math.sin(2 * math.pi * t / T), 0, 0))
+
+
 def falling():
     T = 1.2
     spec = {
@@ -552,8 +587,11 @@ def controller():
             "ikPass": True,
             "defaultState": "Locomotion",
             "states": [
+                # A walk for short drags; from 0.6 on the full run at its own pace (enemies run at
+                # 0.7), so a fast character never looks slowed down by the idle's long cycle.
                 {"name": "Locomotion", "blend": {"parameter": "VectorSpeedMagnitude", "motions": [
-                    {"clip": "Idle", "threshold": 0}, {"clip": "Run", "threshold": 1}]}},
+                    {"clip": "Idle", "threshold": 0}, {"clip": "Walk", "threshold": 0.25},
+                    {"clip": "Run", "threshold": 0.6}]}},
                 {"name": "Falling", "clip": "Falling"},
                 {"name": "Kick", "clip": "Kick"},
                 *({"name": d, "clip": d.replace(" ", "")} for d in dances),
@@ -635,6 +673,7 @@ def prefab():
 
 if __name__ == "__main__":
     idle()
+    walk()
     run()
     falling()
     kick()

@@ -127,41 +127,66 @@ TEST_F(HumanoidContent, StandsAboutOnePointEightTallWithTheSolesOnTheGround)
     EXPECT_LT(foot.Position().x, 2.0f);  // the left foot is on the -X side
 }
 
-TEST_F(HumanoidContent, RunsWithTheLeftFootSwingingWellForwardAndFeetWeightedWhilePlanted)
+TEST_F(HumanoidContent, WalksAndRunsWithTheFeetWeightedExactlyWhilePlanted)
+{
+    // The walk and the run on their own; a blend of the two is left to the foot IK, and only has
+    // to stay close to the ground.
+    struct Pace {
+        float speed;
+        bool pure;
+    };
+    for (auto [speed, pure] : {Pace{0.25f, true}, Pace{0.45f, false}, Pace{1.0f, true}}) {
+        GameObject& model = Spawn({speed * 10, 0, 0});
+        Animator& a = AnimatorOf(model);
+        a.SetFloat("VectorSpeedMagnitude", speed);
+        Frames(30);
+        int planted[2] = {0, 0}, free[2] = {0, 0};
+        for (int i = 0; i < 150; ++i) {  // more than a stride at every pace
+            Frames(1);
+            for (int side = 0; side < 2; ++side) {
+                HumanBodyBones foot = side == 0 ? HumanBodyBones::LeftFoot : HumanBodyBones::RightFoot;
+                float w = a.GetFloat(side == 0 ? "IKLeftFootWeight" : "IKRightFootWeight");
+                float h = SoleHeight(a, foot);
+                if (!pure) continue;
+                if (w > 0.99f) {
+                    ++planted[side];
+                    EXPECT_LT(h, 0.03f) << "speed " << speed << " side " << side << " frame " << i;
+                }
+                if (w < 0.01f) {
+                    ++free[side];
+                    EXPECT_GT(h, 0.04f) << "speed " << speed << " side " << side << " frame " << i;
+                }
+            }
+            // Something always carries the body: a foot on the ground, or a short flight.
+            float low = std::min(SoleHeight(a, HumanBodyBones::LeftFoot), SoleHeight(a, HumanBodyBones::RightFoot));
+            EXPECT_GT(low, pure ? -0.01f : -0.05f) << "speed " << speed << " frame " << i;
+            EXPECT_LT(low, 0.1f) << "speed " << speed << " frame " << i;  // at most a short flight
+        }
+        if (!pure) continue;
+        for (int side = 0; side < 2; ++side) {
+            EXPECT_GT(planted[side], 20) << "speed " << speed;
+            EXPECT_GT(free[side], 10) << "speed " << speed;
+        }
+    }
+    EXPECT_EQ(log.Warnings(), 0);
+}
+
+TEST_F(HumanoidContent, RunsWithTheLeftFootSwingingWellForward)
 {
     GameObject& model = Spawn();
     Animator& a = AnimatorOf(model);
-    a.SetFloat("VectorSpeedMagnitude", 1.0f);
+    a.SetFloat("VectorSpeedMagnitude", 0.7f);  // as fast as enemies run: the full run already
     Frames(30);
-    float leftReach = -1, rightReach = -1;
-    int leftPlanted = 0, rightPlanted = 0, leftFree = 0, rightFree = 0;
-    for (int i = 0; i < 80; ++i) {  // two strides and more
+    float reach[2] = {-1, -1};
+    for (int i = 0; i < 80; ++i) {
         Frames(1);
-        Vector3 hips = a.GetBoneTransform(HumanBodyBones::Hips)->Position();
-        leftReach = std::max(leftReach, a.GetBoneTransform(HumanBodyBones::LeftFoot)->Position().z - hips.z);
-        rightReach = std::max(rightReach, a.GetBoneTransform(HumanBodyBones::RightFoot)->Position().z - hips.z);
-        for (auto [foot, weight, planted, free] :
-             {std::tuple{HumanBodyBones::LeftFoot, "IKLeftFootWeight", &leftPlanted, &leftFree},
-              std::tuple{HumanBodyBones::RightFoot, "IKRightFootWeight", &rightPlanted, &rightFree}}) {
-            float w = a.GetFloat(weight);
-            float h = SoleHeight(a, foot);
-            if (w > 0.99f) {
-                ++*planted;
-                EXPECT_LT(h, 0.03f) << weight << " frame " << i;
-            }
-            if (w < 0.01f) {
-                ++*free;
-                EXPECT_GT(h, 0.04f) << weight << " frame " << i;
-            }
-        }
+        float hips = a.GetBoneTransform(HumanBodyBones::Hips)->Position().z;
+        reach[0] = std::max(reach[0], a.GetBoneTransform(HumanBodyBones::LeftFoot)->Position().z - hips);
+        reach[1] = std::max(reach[1], a.GetBoneTransform(HumanBodyBones::RightFoot)->Position().z - hips);
     }
-    EXPECT_GT(leftReach, 0.45f);
-    EXPECT_GT(leftReach, rightReach + 0.08f);
-    EXPECT_GT(leftPlanted, 10);
-    EXPECT_GT(rightPlanted, 10);
-    EXPECT_GT(leftFree, 10);
-    EXPECT_GT(rightFree, 10);
-    EXPECT_EQ(log.Warnings(), 0);
+    EXPECT_GT(reach[0], 0.45f);
+    EXPECT_GT(reach[0], reach[1] + 0.08f);
+    EXPECT_NEAR(a.GetCurrentAnimatorStateInfo().length, 0.66f, 1e-3f);
 }
 
 TEST_F(HumanoidContent, SixDancesThatLookDifferentAndAResetThatEndsThem)

@@ -159,6 +159,11 @@ TEST_F(HumanoidPictures, ARunSeenFromTheSideMovesItsShapesWithTheBones)
     std::vector<Image> frames;
     for (int i = 0; i < 6; ++i) frames.push_back(Frame(0.66 / 6));  // one stride
     Save(Sheet(frames), "run.png");
+    std::vector<Image> walk;
+    animator->SetFloat("VectorSpeedMagnitude", 0.25f);
+    for (int i = 0; i < 20; ++i) Frame(1.0 / 30);
+    for (int i = 0; i < 6; ++i) walk.push_back(Frame(1.0 / 6));
+    Save(Sheet(walk), "walk.png");
     std::vector<Blob> blobs;
     for (const Image& f : frames) blobs.push_back(Shirt(f));
     for (const Blob& b : blobs) EXPECT_GT(b.count, 150);
