@@ -11,6 +11,7 @@
 #include "game/core/CoreComponents.h"
 #include "game/economy/EconomyComponents.h"
 #include "game/enemies/RegisterEnemies.h"
+#include "game/player/RegisterPlayer.h"
 #include "game/services/ServicesComponents.h"
 #include "game/skins/SkinsComponents.h"
 
@@ -26,6 +27,7 @@ void RegisterAllComponents(ComponentRegistry& registry)
     RegisterCoreComponents(registry);
     RegisterEconomyComponents(registry);
     RegisterEnemiesComponents(registry);
+    RegisterPlayerComponents(registry);
     RegisterServicesComponents(registry);
     RegisterSkinsComponents(registry);
 }

@@ -1,11 +1,15 @@
 #include "game/compose/GameControllerFactory.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "game/camera/CameraController.h"
 #include "game/core/MainController.h"
 #include "game/economy/CollectableController.h"
 #include "game/enemies/EnemyController.h"
 #include "game/input/InputController.h"
 #include "game/level/GameModeController.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerView.h"
 #include "game/skins/SkinController.h"
 #include "game/services/RemoteConfigController.h"
 #include "game/services/SDKController.h"
@@ -15,7 +19,7 @@
 //  2. RemoteConfigController   (services)
 //  3. GameModeController       (level)
 //  4. InputController          (input)
-//  5. PlayerController         (player)    - not written yet; SetPlayer hands it the character
+//  5. PlayerController         (player)    - SetPlayer hands it the character
 //  6. CameraController         (camera)    - gets the rig and the player
 //  7. EnemyController          (enemies)
 //  8. CollectableController    (economy)
@@ -62,6 +66,21 @@ ControllerFactory::Made GameControllerFactory::CreateSkinController(MainControll
 ControllerFactory::Made GameControllerFactory::CreateEnemyController(MainController& main)
 {
     return std::make_unique<EnemyController>(main);
+}
+
+ControllerFactory::Made GameControllerFactory::CreatePlayerController(MainController& main)
+{
+    return std::make_unique<PlayerController>(main);
+}
+
+void GameControllerFactory::SetPlayer(BaseController& playerController, GameObject& player)
+{
+    auto* controller = dynamic_cast<PlayerController*>(&playerController);
+    if (!controller) return;
+    if (auto* view = player.GetComponent<PlayerView>())
+        controller->SetPlayer(view);
+    else
+        player.GetWorld().GetLog().Warning("The player object {} has no PlayerView; nobody steers it", player.Name());
 }
 
 void GameControllerFactory::LoadLevel(BaseController& gameModeController)

@@ -12,6 +12,8 @@ public:
     Made CreateRemoteConfigController(MainController& main) override;
     Made CreateGameModeController(MainController& main) override;
     Made CreateInputController(MainController& main) override;
+    Made CreatePlayerController(MainController& main) override;
+    void SetPlayer(BaseController& playerController, GameObject& player) override;
     Made CreateCameraController(MainController& main, GameObject* cameraRig, GameObject* pursued) override;
     Made CreateCollectableController(MainController& main) override;
     Made CreateSkinController(MainController& main) override;

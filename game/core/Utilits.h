@@ -1,7 +1,8 @@
 #pragma once
 // Utilits: the game's class-wide timed routines. Each returns a Routine that the caller runs on a
 // component of its choice with StartRoutine; the routine stops with that component. The routines
-// are defined by the rooms that use them (spawning and moving: game/hazards).
+// are defined by the rooms that use them (spawning and moving: game/hazards; the shield and slow
+// time: game/core/Utilits.cpp).
 // Main thread only, like every routine.
 
 #include "engine/core/Math.h"
@@ -32,6 +33,14 @@ public:
     // object, or once the spawner is gone.
     static Routine CreatingObjects(std::shared_ptr<const FallingObjectTemplates> objects, Ref<GameObject> transform,
                                    float deltaTime);
+
+    // Grows the shield from nothing: local scale 0.1 x i on every axis for i = 0 .. 499, one step
+    // per frame (the first at once), then hides it on the frame after. Counted in frames, not time.
+    static Routine BombShieldBehavior(Ref<GameObject> shield);
+
+    // One slow-time period: raises OnStartSlowMode, waits `duration` seconds of real time (the time
+    // scale does not stretch it), raises OnEndingSlowMode. It changes nothing else itself.
+    static Routine CountSlowMode(float duration);
 
     // Moves `obj` towards `target` by at most speed x the frame's game-time step, once per frame,
     // until it stands on the target or no longer exists.

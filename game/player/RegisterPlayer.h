@@ -1,0 +1,6 @@
+#pragma once
+// Registers the player's components for content files.
+
+class ComponentRegistry;
+
+void RegisterPlayerComponents(ComponentRegistry& registry);
