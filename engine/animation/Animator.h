@@ -5,10 +5,14 @@
 // clip curves into their parameters, calls clip events on the object's AnimationEventReceivers,
 // then runs the IK pass (OnAnimatorIK on the object's components, then the foot goals).
 //
+// The bones (HumanBodyBones.h) are found by name below the object on first use and their local
+// transforms then are the rest pose; every step writes each bone's rotation and puts it back at
+// its rest offset (the hips plus the clip's offset), so a pose after a ragdoll is whole again.
 // Disabled, it writes nothing, so physics (a ragdoll) owns the bones; its parameters and state are
 // kept and it resumes where it was. Parameters are addressed by name or by StringToHash(name);
 // an unknown name or a wrong type is logged once per parameter and ignored.
-// Main thread only.
+// Content fields: "_controller" (a controller asset, "Characters/Humanoid.controller") and
+// "_speed" (playback rate, 1). Main thread only.
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/HumanBodyBones.h"
