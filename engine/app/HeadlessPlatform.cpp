@@ -23,6 +23,7 @@ public:
         SdlGlSurface::Options o;
         o.width = _options.width;
         o.height = _options.height;
+        o.gles = _options.gles;
         o.visible = false;
         o.title = _options.title;
         _surface = SdlGlSurface::Open(o, world.GetLog());

@@ -20,6 +20,7 @@ struct PlatformOptions {
     int height = 960;
     double frameStep = 1.0 / 60.0;  // headless: the fixed step of the clock per frame
     bool graphics = true;     // headless: whether to open an off-screen GL context
+    bool gles = false;        // ask for OpenGL ES 3.0 first, as phones have it (tests check the shaders so)
     std::string title = "Legwork";
 };
 

@@ -5,6 +5,8 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <utility>
+
 namespace {
 
 void AskFor(int major, int minor, int profile)
@@ -35,8 +37,9 @@ std::unique_ptr<SdlGlSurface> SdlGlSurface::Open(const Options& options, Log& lo
         int major, minor, profile;
         const char* name;
     };
-    const Attempt attempts[] = {{3, 3, SDL_GL_CONTEXT_PROFILE_CORE, "OpenGL 3.3 core"},
-                                {3, 0, SDL_GL_CONTEXT_PROFILE_ES, "OpenGL ES 3.0"}};
+    Attempt attempts[] = {{3, 3, SDL_GL_CONTEXT_PROFILE_CORE, "OpenGL 3.3 core"},
+                          {3, 0, SDL_GL_CONTEXT_PROFILE_ES, "OpenGL ES 3.0"}};
+    if (options.gles) std::swap(attempts[0], attempts[1]);
     for (const Attempt& a : attempts) {
         AskFor(a.major, a.minor, a.profile);
         s->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

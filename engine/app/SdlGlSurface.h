@@ -1,7 +1,7 @@
 #pragma once
 // An SDL window with a GL context, as the Display the Renderer draws on. Used by both platforms:
 // shown and resizable for play, hidden on SDL's off-screen driver for headless pictures.
-// Asks for GL 3.3 core and falls back to GLES 3.0. Internal to engine/app. Main thread only.
+// Asks for GL 3.3 core and falls back to GLES 3.0 (or the other way round when asked). Internal to engine/app. Main thread only.
 
 #include "engine/render/Display.h"
 #include "engine/render/GpuContext.h"
@@ -18,6 +18,7 @@ public:
         int width = 540;
         int height = 960;
         bool visible = true;
+        bool gles = false;  // try OpenGL ES 3.0 before desktop GL
         std::string title;
     };
 

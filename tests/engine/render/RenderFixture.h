@@ -22,6 +22,7 @@ protected:
         options.width = kWidth;
         options.height = kHeight;
         options.graphics = true;
+        options.gles = UseGles();
         platform = CreateHeadlessPlatform(options);
         world = std::make_unique<World>(platform->GetClock());
         world->GetLog().SetConsole(false);
@@ -30,6 +31,9 @@ protected:
         renderer->SetDisplay(platform->GetDisplay());
         if (!renderer->CanDraw()) GTEST_SKIP() << "no off-screen GL context here";
     }
+
+    // OpenGL ES 3.0, as on phones, instead of desktop GL.
+    virtual bool UseGles() const { return false; }
 
     void TearDown() override
     {

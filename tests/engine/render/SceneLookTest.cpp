@@ -1,5 +1,7 @@
 #include "RenderFixture.h"
 
+#include <epoxy/gl.h>
+
 #include <string>
 
 namespace {
@@ -24,6 +26,9 @@ protected:
 
     const Vector4 kSkyTop{0.1f, 0.3f, 0.9f, 1.0f};
     const Vector4 kSkyBottom{0.8f, 0.9f, 1.0f, 1.0f};
+    // The lit scene's checks, on whatever context the fixture opened; the picture is kept.
+    void CheckSunShadowAndHorizon(const char* pictureName);
+
     RenderSettings* settings = nullptr;
     GameObject* box = nullptr;
     Light* sun = nullptr;
@@ -32,11 +37,28 @@ protected:
 
 TEST_F(KnownScene, SunlitGroundIsBrighterThanTheShadowAndTheHorizonIsAtTheTop)
 {
+    CheckSunShadowAndHorizon("render-known-scene.png");
+}
+
+// The same shaders on OpenGL ES 3.0, whose GLSL is stricter.
+class KnownSceneOnGles : public KnownScene {
+protected:
+    bool UseGles() const override { return true; }
+};
+
+TEST_F(KnownSceneOnGles, LooksTheSame)
+{
+    ASSERT_FALSE(epoxy_is_desktop_gl()) << "asked for OpenGL ES";
+    CheckSunShadowAndHorizon("render-known-scene-gles.png");
+}
+
+void KnownScene::CheckSunShadowAndHorizon(const char* pictureName)
+{
     Image image = Frame();
     ASSERT_FALSE(image.Empty());
     ASSERT_EQ(image.width, kWidth);
     ASSERT_EQ(image.height, kHeight);
-    SavePng(image, std::string(LEGWORK_BINARY_DIR) + "/render-known-scene.png", world->GetLog());
+    SavePng(image, std::string(LEGWORK_BINARY_DIR) + "/" + pictureName, world->GetLog());
 
     // The shadow falls north-east of the box, away from the sun.
     Vector3 dir = sun->Direction();
