@@ -36,13 +36,16 @@ void AnimatorIKView::Describe(Fields& f)
     f.Add("_distanceToGround", &AnimatorIKView::_distanceToGround);
 }
 
-void AnimatorIKView::Awake()
+void AnimatorIKView::Awake() { SetDistanceToGround(_distanceToGround); }
+
+void AnimatorIKView::SetDistanceToGround(float distance)
 {
-    if (!(_distanceToGround >= 0.0f && _distanceToGround <= 1.0f)) {
-        float bounded = std::isnan(_distanceToGround) ? 0.0f : std::fmin(std::fmax(_distanceToGround, 0.0f), 1.0f);
-        GetLog().Warning("AnimatorIKView: distance to ground {} is outside 0..1; using {}", _distanceToGround, bounded);
-        _distanceToGround = bounded;
+    if (!(distance >= 0.0f && distance <= 1.0f)) {
+        float bounded = std::isnan(distance) ? 0.0f : std::fmin(std::fmax(distance, 0.0f), 1.0f);
+        GetLog().Warning("AnimatorIKView: distance to ground {} is outside 0..1; using {}", distance, bounded);
+        distance = bounded;
     }
+    _distanceToGround = distance;
 }
 
 void AnimatorIKView::Start() { _animator = GetGameObject().GetComponent<Animator>(); }

@@ -26,6 +26,8 @@ public:
         Vector3 direction{0.0f, -1.0f, 0.0f};
     };
     const Ray& LastRay() const { return _ray; }
+    void SetLayerMask(int mask) { _layerMask = mask; }
+    void SetDistanceToGround(float distance);
     const RaycastHit& LastHit() const { return _hit; }
 
     void Awake() override;

@@ -14,6 +14,7 @@
 #include "game/core/GameEvents.h"
 #include "game/core/InputEvents.h"
 #include "game/core/MainController.h"
+#include "game/core/PlayerStarterPosition.h"
 #include "game/player/Player.h"
 
 #include <gtest/gtest.h>
