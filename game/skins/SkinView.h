@@ -10,6 +10,7 @@
 #include "game/core/BaseObjectView.h"
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class Fields;
@@ -21,6 +22,8 @@ public:
     static void Describe(Fields& f);
 
     const std::vector<Ref<GameObject>>& Skins() const { return _skins; }
+    // For characters put together at run time; placed ones take their skins from their data.
+    void SetSkins(std::vector<Ref<GameObject>> skins) { _skins = std::move(skins); }
 
     // Hides every skin, then shows one drawn uniformly.
     void SelectRandomSkin();

@@ -1,0 +1,246 @@
+// Skin holders on characters: what a player, a runner and any other character wear when they
+// register, and what a selection changes.
+
+#include "engine/core/Core.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/core/ControllerFactory.h"
+#include "game/core/GameEvents.h"
+#include "game/core/MainController.h"
+#include "game/core/SaveKeyManager.h"
+#include "game/skins/Skins.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SkinFactory final : public ControllerFactory {
+public:
+    Made CreateSkinController(MainController& main) override { return std::make_unique<SkinController>(main); }
+};
+
+class SkinHolderTest : public ::testing::Test {
+public:
+    ManualClock clock;
+    std::unique_ptr<World> worldOwner;
+    World& world;
+    KeyValueStore store;
+    SkinFactory factory;
+    std::unique_ptr<LogCapture> logOwner;
+    LogCapture& log;
+    GameEvents* events = nullptr;
+    MainController* main = nullptr;
+
+    SkinHolderTest()
+        : worldOwner(std::make_unique<World>(clock)), world(*worldOwner), store(world.GetLog()),
+          logOwner(std::make_unique<LogCapture>(world.GetLog())), log(*logOwner)
+    {
+        world.GetLog().SetConsole(false);
+        world.SetService<KeyValueStore>(&store);
+        world.SetService<ControllerFactory>(&factory);
+        world.SetActiveScene(world.CreateScene("Start"));
+    }
+
+    void StartGame()
+    {
+        events = &world.CreateObject("GameEvents").AddComponent<GameEvents>();
+        main = &world.CreateObject("MainController").AddComponent<MainController>();
+        Frames(1);
+        log.Clear();  // the main controller's notes on the missing player
+    }
+
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            clock.Advance(1.0 / 60.0);
+            world.RunFrame();
+        }
+    }
+
+    SkinController& Controller() { return *main->GetController<SkinController>(); }
+
+    // A character with a holder and one child object per skin name; `shown` are active at first.
+    SkinView& Character(const std::string& tag, const std::vector<std::string>& skins,
+                        const std::vector<std::string>& shown = {}, Scene* scene = nullptr)
+    {
+        return Character(world, tag, skins, shown, scene);
+    }
+    static SkinView& Character(World& world, const std::string& tag, const std::vector<std::string>& skins,
+                               const std::vector<std::string>& shown = {}, Scene* scene = nullptr)
+    {
+        GameObject& root = world.CreateObject(tag + " character", nullptr, scene);
+        root.SetTag(tag);
+        std::vector<Ref<GameObject>> refs;
+        for (const std::string& name : skins) {
+            GameObject& skin = world.CreateObject(name, &root);
+            skin.SetActive(std::find(shown.begin(), shown.end(), name) != shown.end());
+            refs.emplace_back(&skin);
+        }
+        SkinView& holder = root.AddComponent<SkinView>();
+        holder.SetSkins(std::move(refs));
+        return holder;
+    }
+
+    static std::vector<std::string> Visible(const SkinView& holder)
+    {
+        std::vector<std::string> out;
+        for (const Ref<GameObject>& skin : holder.Skins())
+            if (skin && skin->ActiveSelf()) out.push_back(skin->Name());
+        return out;
+    }
+};
+
+using Names = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(SkinHolderTest, PlayerWearsTheStoredSkinOnItsFirstFrame)
+{
+    struct Case {
+        const char* name;
+        const char* stored;  // null: no entry
+        Names visible;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"no selection yet: the data's look stays", nullptr, {"Default", "Cap"}, false},
+        {"a skin of the player", "Robot", {"Robot"}, true},
+        {"compared exactly", "robot", {}, true},
+        {"a name the player lacks leaves no skin", "Pirate", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManualClock caseClock;
+        World caseWorld(caseClock);
+        caseWorld.GetLog().SetConsole(false);
+        LogCapture caseLog(caseWorld.GetLog());
+        KeyValueStore caseStore(caseWorld.GetLog());
+        if (c.stored) caseStore.SetString(SaveKeyManager::SelectedSkin, c.stored);
+        caseWorld.SetService<KeyValueStore>(&caseStore);
+        caseWorld.SetService<ControllerFactory>(&factory);
+        caseWorld.SetActiveScene(caseWorld.CreateScene("Start"));
+        caseWorld.CreateObject("GameEvents").AddComponent<GameEvents>();
+        auto& caseMain = caseWorld.CreateObject("MainController").AddComponent<MainController>();
+        auto frame = [&] {
+            caseClock.Advance(1.0 / 60.0);
+            caseWorld.RunFrame();
+        };
+        frame();
+        SkinView& player = Character(caseWorld, "Player", {"Default", "Robot", "Gold", "Cap"}, {"Default", "Cap"});
+        EXPECT_EQ(Visible(player), (Names{"Default", "Cap"})) << "nothing before its first frame";
+        frame();
+        EXPECT_EQ(Visible(player), c.visible);
+        EXPECT_EQ(caseLog.Count("SelectedSkin"), c.logged ? 1 : 0);
+        EXPECT_EQ(caseMain.GetController<SkinController>()->ViewCount(), 1u);
+    }
+}
+
+TEST_F(SkinHolderTest, RunnerShowsOneRandomSkinAboutEquallyOften)
+{
+    StartGame();
+    std::map<std::string, int> shown;
+    const int loads = 900;
+    for (int i = 0; i < loads; ++i) {
+        Scene& level = world.CreateScene("Level0");
+        SkinView& runner = Character("Member", {"Red", "Green", "Blue"}, {"Red", "Green", "Blue"}, &level);
+        Frames(1);
+        Names visible = Visible(runner);
+        ASSERT_EQ(visible.size(), 1u);
+        ++shown[visible[0]];
+        world.DestroySceneObjects(level);
+        Frames(1);
+        world.RemoveScene(level);
+    }
+    ASSERT_EQ(shown.size(), 3u);
+    // 300 expected each; the bounds are about five standard deviations wide.
+    for (const auto& [name, count] : shown) {
+        EXPECT_GT(count, 230) << name;
+        EXPECT_LT(count, 370) << name;
+    }
+    EXPECT_EQ(Controller().ViewCount(), 0u) << "runners leave with their level";
+}
+
+TEST_F(SkinHolderTest, OtherCharactersRegisterAndKeepTheirLook)
+{
+    store.SetString(SaveKeyManager::SelectedSkin, "Red");
+    StartGame();
+    SkinView& enemy = Character("Enemy", {"Red", "Blue"}, {"Red", "Blue"});
+    SkinView& untagged = Character("Untagged", {"Red", "Blue"}, {"Blue"});
+    Frames(1);
+    EXPECT_EQ(Controller().ViewCount(), 2u);
+    EXPECT_EQ(Visible(enemy), (Names{"Red", "Blue"}));
+    EXPECT_EQ(Visible(untagged), (Names{"Blue"}));
+    events->SelectSkin("Red");
+    EXPECT_EQ(Visible(enemy), (Names{"Red", "Blue"}));
+}
+
+TEST_F(SkinHolderTest, SelectionDressesThePlayerAtOnceAndLeavesRunners)
+{
+    StartGame();
+    SkinView& player = Character("Player", {"Default", "Robot", "Gold"}, {"Default"});
+    SkinView& runner = Character("Member", {"Default", "Robot", "Gold"});
+    Frames(1);
+    const Names runnerLook = Visible(runner);
+
+    events->SelectSkin("Gold");
+    EXPECT_EQ(Visible(player), (Names{"Gold"}));
+    EXPECT_EQ(Visible(runner), runnerLook);
+    events->SelectSkin("Robot");
+    EXPECT_EQ(Visible(player), (Names{"Robot"}));
+}
+
+TEST_F(SkinHolderTest, SkinsSharingANameAreShownTogether)
+{
+    store.SetString(SaveKeyManager::SelectedSkin, "Knight");
+    StartGame();
+    SkinView& player = Character("Player", {"Knight", "Default", "Knight"}, {"Default"});
+    Frames(1);
+    EXPECT_EQ(Visible(player), (Names{"Knight", "Knight"}));
+}
+
+TEST_F(SkinHolderTest, HolderWithoutSkinsDrawsNothing)
+{
+    store.SetString(SaveKeyManager::SelectedSkin, "Robot");
+    StartGame();
+    SkinView& runner = Character("Member", {});
+    SkinView& player = Character("Player", {});
+    Frames(1);
+    EXPECT_EQ(Controller().ViewCount(), 2u);
+    EXPECT_TRUE(Visible(runner).empty());
+    events->SelectSkin("Robot");
+    EXPECT_TRUE(Visible(player).empty());
+    EXPECT_EQ(log.Warnings(), 0);
+}
+
+TEST_F(SkinHolderTest, HoldersLeaveWhenDestroyedActiveAndAreSkippedOtherwise)
+{
+    StartGame();
+    SkinView& kept = Character("Player", {"Default", "Robot"}, {"Default"});
+    SkinView& gone = Character("Player", {"Default", "Robot"}, {"Default"});
+    SkinView& hidden = Character("Player", {"Default", "Robot"}, {"Default"});
+    Frames(1);
+    Controller().AddView(kept);
+    EXPECT_EQ(Controller().ViewCount(), 3u) << "a second registration adds no entry";
+
+    world.Destroy(gone.GetGameObject());
+    hidden.GetGameObject().SetActive(false);
+    world.Destroy(hidden.GetGameObject());
+    Frames(1);
+    EXPECT_EQ(Controller().ViewCount(), 2u) << "the inactive holder stays listed";
+
+    events->SelectSkin("Robot");  // reaches the living player only
+    EXPECT_EQ(Visible(kept), (Names{"Robot"}));
+}
+
+TEST_F(SkinHolderTest, SelectionWithNoHolderIsIgnored)
+{
+    StartGame();
+    events->SelectSkin("Robot");
+    EXPECT_EQ(Controller().ViewCount(), 0u);
+    EXPECT_EQ(log.Warnings(), 0);
+}
