@@ -3,16 +3,28 @@
 #include "engine/app/CommandLine.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/World.h"
+#include "engine/input/PointerInput.h"
+#include "engine/input/ScriptedPointerSource.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/SdkSystem.h"
 #include "engine/ui/UISystem.h"
 
+#include <memory>
+
 void SetUpEngine(World& world, const CommandLine& options)
 {
-    // Scenes first: loads requested last frame take effect before input and physics see the frame.
-    world.AddSystem<SceneManager>(world, options.contentDir.empty() ? Resources::DefaultContentRoot()
-                                                                    : options.contentDir);
+    // Scenes first: a load requested last frame takes effect before anything reads the world.
+    if (!world.GetSystem<SceneManager>())
+        world.AddSystem<SceneManager>(world, options.contentDir.empty() ? Resources::DefaultContentRoot()
+                                                                        : options.contentDir);
+
+    // Input.
+    auto& input = world.AddSystem<PointerInput>(world);
+    if (!options.inputScript.empty())
+        input.SetSource(std::make_unique<ScriptedPointerSource>(
+            ScriptedPointerSource::FromFile(options.inputScript, world.GetLog())));
 
     // Physics.
     if (!world.GetSystem<PhysicsWorld>()) world.AddSystem<PhysicsWorld>();
@@ -26,4 +38,8 @@ void SetUpEngine(World& world, const CommandLine& options)
 
     // Ads, the social start-up and the remote configuration; the house ads draw above the game's UI.
     InstallSdk(world, options.contentDir.empty() ? Resources::DefaultContentRoot() : options.contentDir, options.headless);
+
+    // Cameras and rendering, last: they show what the frame made.
+    auto& renderer = world.AddSystem<Renderer>(world);
+    renderer.SetNominalScreenSize(options.width, options.height);
 }

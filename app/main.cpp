@@ -1,9 +1,17 @@
 // legwork: play in a window, or run headless (tests, autoplay, screenshots).
+//
+// The run loop: every frame the platform's events, one World frame, then the platform shows it.
+// A window runs on the monotonic clock until it is closed; a headless run steps a manual clock by
+// --dt per frame and draws only when a picture is asked for.
 
 #include "app/EngineSetup.h"
 #include "app/GameSetup.h"
 #include "engine/app/CommandLine.h"
+#include "engine/app/Platform.h"
 #include "engine/core/Core.h"
+#include "engine/render/DemoScene.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 
 #include <cstdio>
 
@@ -18,20 +26,63 @@ int main(int argc, char** argv)
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
     }
+    bool picture = !options.screenshotPath.empty();
 
-    ManualClock clock;
-    World world(clock);
-    if (!options.logPath.empty() && !world.GetLog().OpenFile(options.logPath))
-        world.GetLog().Warning("Cannot open the log file {}", options.logPath);
+    PlatformOptions po;
+    po.width = options.width;
+    po.height = options.height;
+    po.frameStep = options.dt;
+    po.graphics = picture;
+    std::unique_ptr<Platform> platform =
+        options.headless ? CreateHeadlessPlatform(po) : CreateWindowPlatform(po);
+
+    World world(platform->GetClock());
+    Log& log = world.GetLog();
+    if (!options.logPath.empty() && !log.OpenFile(options.logPath))
+        log.Warning("Cannot open the log file {}", options.logPath);
     if (options.seed) world.GetRandom().Seed(*options.seed);
-    SetUpEngine(world, options);
-    if (!SetUpGame(world, options)) return 1;
-
-    int frames = options.frames < 0 ? 1 : options.frames;
-    for (int i = 0; i < frames && !world.QuitRequested(); ++i) {
-        clock.Advance(options.dt);
-        world.RunFrame();
+    if (!platform->Open(world)) {
+        log.Warning("Cannot open the window; try --headless");
+        return 1;
     }
-    world.Quit();
-    return 0;
+
+    SetUpEngine(world, options);
+    Renderer* renderer = world.GetSystem<Renderer>();
+    if (renderer) renderer->SetDisplay(platform->GetDisplay());
+
+    if (options.demo) {
+        BuildDemoScene(world);
+    } else if (!SetUpGame(world, options)) {
+        if (!world.Objects().empty()) return 1;
+        // No game content to show yet: the built-in scene at least shows the engine works.
+        log.Warning("Nothing to play; showing the built-in demo scene");
+        BuildDemoScene(world);
+    }
+
+    // Headless runs default to one frame; a window runs until it is closed.
+    int frames = options.frames;
+    if (frames < 0 && (options.headless || picture)) frames = 1;
+    if (picture && frames < 1) frames = 1;
+
+    int exitCode = 0;
+    for (int frame = 1; (frames < 0 || frame <= frames) && !world.QuitRequested(); ++frame) {
+        platform->PumpEvents(world);
+        if (world.QuitRequested()) break;
+        world.RunFrame();
+        if (picture && frame == frames) {
+            Image image = renderer ? renderer->ReadScreen() : Image{};
+            if (image.Empty()) {
+                log.Warning("Nothing was drawn, so no picture was written to {}", options.screenshotPath);
+                exitCode = 1;
+            } else if (!SavePng(image, options.screenshotPath, log)) {
+                exitCode = 1;
+            } else {
+                log.Info("Wrote the picture of frame {} to {}", frame, options.screenshotPath);
+            }
+        }
+        platform->Present();
+    }
+    if (!world.QuitRequested()) world.Quit();
+    if (renderer) renderer->SetDisplay(nullptr);
+    return exitCode;
 }

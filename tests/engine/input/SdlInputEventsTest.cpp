@@ -6,6 +6,8 @@
 #include <SDL2/SDL.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -130,6 +132,60 @@ TEST(SdlInputEvents, PushedTouchesReachTheGameOnceThroughTheWindow)
     world.RunFrame();
     EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
     EXPECT_TRUE(input.GetMouseButtonUp(0));
+}
+
+// The window's focus, minimise and close reach the components as the app's pause and quit.
+TEST(WindowPlatform, FocusAndMinimiseArePauseAndClosingIsQuit)
+{
+    struct Watcher : Component {
+        std::vector<std::string> seen;
+        void OnApplicationPause(bool paused) override { seen.push_back(paused ? "pause" : "resume"); }
+        void OnApplicationQuit() override { seen.push_back("quit"); }
+    };
+    ManualClock clock;
+    World world(clock);
+    world.GetLog().SetConsole(false);
+    auto platform = CreateWindowPlatform(PlatformOptions{});
+    if (!platform->Open(world)) GTEST_SKIP() << "no window can be opened here";
+    auto& watcher = world.CreateObject("watcher").AddComponent<Watcher>();
+
+    auto push = [](Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = windowEvent;
+        SDL_PushEvent(&e);
+    };
+    push(SDL_WINDOWEVENT_FOCUS_LOST);
+    platform->PumpEvents(world);
+    push(SDL_WINDOWEVENT_MINIMIZED);  // still paused: no second pause
+    platform->PumpEvents(world);
+    push(SDL_WINDOWEVENT_RESTORED);
+    platform->PumpEvents(world);  // restored but not focused: still paused
+    push(SDL_WINDOWEVENT_FOCUS_GAINED);
+    platform->PumpEvents(world);
+    EXPECT_EQ(watcher.seen, (std::vector<std::string>{"pause", "resume"}));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    platform->PumpEvents(world);
+    EXPECT_TRUE(world.QuitRequested());
+    EXPECT_EQ(watcher.seen.back(), "quit");
+}
+
+TEST(WindowPlatform, EscapeIsTheBackKey)
+{
+    ManualClock clock;
+    World world(clock);
+    world.GetLog().SetConsole(false);
+    auto& input = world.AddSystem<PointerInput>(world);
+    auto platform = CreateWindowPlatform(PlatformOptions{});
+    if (!platform->Open(world)) GTEST_SKIP() << "no window can be opened here";
+    SDL_Event key = Key(SDLK_ESCAPE);
+    SDL_PushEvent(&key);
+    platform->PumpEvents(world);
+    world.RunFrame();
+    EXPECT_TRUE(input.BackPressed());
 }
 
 }  // namespace
