@@ -48,11 +48,12 @@ void EnemyView::FindMyController()
             _controller = main->GetController<EnemyController>();
     }
     if (!_controller) {
-        GetLog().Warning("EnemyView: no enemy controller is running; " + GetGameObject().Name() + " stays unregistered");
+        // Scenes are also loaded without the game around them (tools, tests of other rooms).
+        GetLog().Info("EnemyView: no enemy controller is running; {} stays unregistered", GetGameObject().Name());
         return;
     }
     if (!_finishPoint)
-        GetLog().Warning("EnemyView: " + GetGameObject().Name() + " has no finish point; it will run on the spot");
+        GetLog().Warning("EnemyView: {} has no finish point; it will run on the spot", GetGameObject().Name());
     _controller->AddEnemyToList(*this);
 }
 
