@@ -9,6 +9,7 @@
 #include "engine/ui/RegisterUIComponents.h"
 #include "game/camera/CameraComponents.h"
 #include "game/core/CoreComponents.h"
+#include "game/hazards/HazardsComponents.h"
 #include "game/economy/EconomyComponents.h"
 #include "game/enemies/RegisterEnemies.h"
 #include "game/player/RegisterPlayer.h"
@@ -25,6 +26,7 @@ void RegisterAllComponents(ComponentRegistry& registry)
     RegisterUIComponents(registry);
     RegisterCameraComponents(registry);
     RegisterCoreComponents(registry);
+    RegisterHazardsComponents(registry);
     RegisterEconomyComponents(registry);
     RegisterEnemiesComponents(registry);
     RegisterPlayerComponents(registry);
@@ -36,5 +38,6 @@ void RegisterAllAssetTypes(Resources& resources)
 {
     RegisterAnimationAssetTypes(resources);
     RegisterUIAssetTypes(resources);
+    RegisterHazardsAssetTypes(resources);
     RegisterSdkAssetTypes(resources);
 }

@@ -3,9 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/camera/CameraController.h"
+#include "engine/core/World.h"
 #include "game/core/MainController.h"
 #include "game/economy/CollectableController.h"
 #include "game/enemies/EnemyController.h"
+#include "game/hazards/ObjectSpawnerController.h"
 #include "game/input/InputController.h"
 #include "game/level/GameModeController.h"
 #include "game/player/PlayerController.h"
@@ -24,7 +26,7 @@
 //  7. EnemyController          (enemies)
 //  8. CollectableController    (economy)
 //  9. UIController             (ui)        - not written yet; gets the player
-// 10. ObjectSpawnerController  (hazards)   - not written yet
+// 10. ObjectSpawnerController  (hazards)
 // 11. SkinController           (skins)
 
 ControllerFactory::Made GameControllerFactory::CreateSDKController(MainController& main)
@@ -51,6 +53,11 @@ ControllerFactory::Made GameControllerFactory::CreateCameraController(MainContro
                                                                    GameObject* pursued)
 {
     return MakeCameraController(main, cameraRig, pursued);
+}
+
+ControllerFactory::Made GameControllerFactory::CreateObjectSpawnerController(MainController& main)
+{
+    return std::make_unique<ObjectSpawnerController>(main);
 }
 
 ControllerFactory::Made GameControllerFactory::CreateCollectableController(MainController& main)

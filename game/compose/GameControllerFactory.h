@@ -18,5 +18,6 @@ public:
     Made CreateCollectableController(MainController& main) override;
     Made CreateSkinController(MainController& main) override;
     Made CreateEnemyController(MainController& main) override;
+    Made CreateObjectSpawnerController(MainController& main) override;
     void LoadLevel(BaseController& gameModeController) override;
 };

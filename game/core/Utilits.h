@@ -28,9 +28,8 @@ public:
 
     // Drops the objects one after another under `transform` (the spawner), `deltaTime` seconds of
     // real time apart, at the sideways offsets 0, -1.6, +3.2, -4.8 (repeating) along world X, and
-    // raises OnAddFallingObject for each copy. The array is read as it is at each drop, so a
-    // reorder of a shared pack reaches the objects not yet made. Ends one interval after the last
-    // object, or once the spawner is gone.
+    // raises OnAddFallingObject for each copy. Ends one interval after the last object, or once
+    // the spawner is gone.
     static Routine CreatingObjects(std::shared_ptr<const FallingObjectTemplates> objects, Ref<GameObject> transform,
                                    float deltaTime);
 

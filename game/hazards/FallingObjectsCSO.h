@@ -5,8 +5,8 @@
 //     { "asset": "FallingObjectsCSO", "_objects": ["FallingObjects/Crate", "FallingObjects/Ball"] }
 //
 // Packs are shared through Resources like every asset. The one thing about a loaded pack that
-// changes is its order: challenge mode reshuffles the shared challenge pack in place, so every
-// spawner (and every routine still dropping from it) reads the new order. Main thread only.
+// changes is its order: challenge mode reshuffles the shared challenge pack in place, each
+// shuffle going on from the order the previous one left. Main thread only.
 
 #include "engine/scene/Asset.h"
 #include "game/core/Utilits.h"

@@ -21,6 +21,11 @@ void ObjectSpawner::Describe(Fields& f)
     f.Add("_coinObject", &ObjectSpawner::_coinObject);
 }
 
+ObjectSpawner::~ObjectSpawner()
+{
+    if (current == this) current = nullptr;
+}
+
 void ObjectSpawner::Awake()
 {
     current = this;
@@ -54,8 +59,11 @@ void ObjectSpawner::CreateObjectsInTime(std::shared_ptr<const FallingObjectTempl
         std::shared_ptr<const FallingObjectsCSO> pack = resources ? resources->Load<FallingObjectsCSO>(kChallengePack)
                                                                   : nullptr;
         if (pack) {
+            // Each shuffle goes on from the order the last one left in the shared pack; the
+            // routine gets the order as it stands now, so a later spawner's shuffle cannot make
+            // this spawner drop one object twice and another never.
             Shuffle(pack->ReorderableObjects(), GetWorld().GetRandom());
-            objects = FallingObjectsCSO::SharedObjects(pack);
+            objects = std::make_shared<const FallingObjectTemplates>(pack->Objects());
         } else {
             GetLog().Warning("The challenge pack {} could not be loaded; {} drops its own pack", kChallengePack,
                              spawnerView.GetGameObject().Name());

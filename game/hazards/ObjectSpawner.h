@@ -3,8 +3,9 @@
 // runs the spawning routines, so the routines of every level's spawners live on one long-lived
 // owner and stop with it. `current` is the instance created last (null once it is gone).
 //
-// In challenge mode (the main controller's IsDermische) every spawner drops the challenge pack
-// "AllObjectChallenge" instead of its own, after a fresh shuffle of that shared pack.
+// In challenge mode (the main controller's IsDermische) every spawner drops the whole challenge
+// pack "AllObjectChallenge" instead of its own, in the order of a fresh shuffle of that shared
+// pack.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -40,6 +41,7 @@ public:
     // are two or more), in place.
     static void Shuffle(FallingObjectTemplates& objects, Random& random);
 
+    ~ObjectSpawner() override;
     void Awake() override;
     void OnDestroy() override;
 
