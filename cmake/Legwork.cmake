@@ -28,13 +28,12 @@ endfunction()
 function(legwork_test NAME)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_executable(${NAME} ${_src})
+  add_executable(${NAME} ${_src} ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
   target_link_libraries(${NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${NAME} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${NAME} PRIVATE LEGWORK_CONTENT_DIR="${LEGWORK_CONTENT_DIR}"
                                              LEGWORK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              LEGWORK_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  # Leak checks are off: Mesa's software driver leaves a few allocations behind at exit.
-  gtest_discover_tests(${NAME} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "MESA_SHADER_CACHE_DIR=${CMAKE_BINARY_DIR}/mesa-cache;SDL_VIDEODRIVER=offscreen;ASAN_OPTIONS=detect_leaks=0")
+  # The environment the tests need is set inside them (tests/support/TestEnvironment.cpp).
+  gtest_discover_tests(${NAME} DISCOVERY_TIMEOUT 60)
 endfunction()
