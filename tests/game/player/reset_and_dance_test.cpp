@@ -67,7 +67,11 @@ TEST_F(ResetTest, ALevelStillLoadingGivesItsMarkerOnceLoaded)
     EXPECT_EQ(player->Position(), Vector3(6, 0, 6)) << "the old level's marker is not the start";
     Frame();
     ASSERT_TRUE(scenes.IsLoaded("Level1"));
-    EXPECT_EQ(player->Position(), Vector3(0, 0, 0)) << "Level1's marker";
+    GameObject* next = nullptr;
+    for (auto* m : world.FindObjectsOfType<PlayerStarterPosition>())
+        if (m->GetGameObject().GetScene()->Name() == "Level1") next = &m->GetGameObject();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NEAR(glm::length(player->Position() - next->GetTransform().Position()), 0.0f, 1e-4f) << "Level1's marker";
     EXPECT_FALSE(log.Contains("no PlayerStarterPosition"));
 }
 
