@@ -6,6 +6,8 @@
 #include "game/core/SaveKeyManager.h"
 
 #include <functional>
+#include <string>
+#include <typeinfo>
 #include <tuple>
 
 using Lines = std::vector<std::string>;
@@ -118,10 +120,13 @@ TEST_F(LevelFlowTest, EveryLevelChangeRaisesCameraSceneAndPlayerEventsInOrder)
         {"next level", [&] { hub.NextLevel(); }},
         {"restart", [&] { hub.LevelRestart(); }},
     };
-    for (const auto& [name, change] : changes) {
+    // After the game mode has asked for the new scene, the camera goes back to the start view.
+    Lines change = once;
+    change.push_back("camera Start Position Camera");
+    for (const auto& [name, raise] : changes) {
         probe.heard.clear();
-        change();
-        EXPECT_EQ(probe.heard, once) << name;
+        raise();
+        EXPECT_EQ(probe.heard, change) << name;
     }
 }
 
@@ -175,8 +180,25 @@ TEST_F(LevelFlowTest, AStoredNumberWithoutALevelLoadsLevel0WithAWarning)
 TEST_F(LevelFlowTest, TheGamesFactoryRegistersTheControllersThatExistInTheirSlots)
 {
     StartGame();
-    ASSERT_FALSE(main->Controllers().empty());
-    EXPECT_EQ(main->Controllers().front(), main->GetController<GameModeController>());
+    // The fixed order; a room that has not landed leaves its slot out without moving the others.
+    const std::vector<std::string> order = {
+        "SDKController",       "RemoteConfigController", "GameModeController", "InputController",
+        "PlayerController",    "CameraController",       "EnemyController",    "CollectableController",
+        "UIController",        "ObjectSpawnerController", "SkinController"};
+    auto rank = [&](const BaseController* c) {
+        std::string name = typeid(*c).name();
+        for (size_t i = 0; i < order.size(); ++i)
+            if (name.size() >= order[i].size() && name.compare(name.size() - order[i].size(), order[i].size(), order[i]) == 0)
+                return static_cast<int>(i);
+        return -1;
+    };
+    int previous = -1;
+    for (const BaseController* c : main->Controllers()) {
+        int r = rank(c);
+        EXPECT_GT(r, previous) << typeid(*c).name() << " is out of its slot";
+        previous = r;
+    }
+    EXPECT_NE(main->GetController<GameModeController>(), nullptr);
     EXPECT_EQ(main->GameMode(), main->GetController<GameModeController>());
 }
 
