@@ -15,6 +15,7 @@
 #include "game/player/RegisterPlayer.h"
 #include "game/services/ServicesComponents.h"
 #include "game/skins/SkinsComponents.h"
+#include "game/ui/ScreenComponents.h"
 
 // One include and one call per room, in folder order.
 
@@ -32,6 +33,7 @@ void RegisterAllComponents(ComponentRegistry& registry)
     RegisterPlayerComponents(registry);
     RegisterServicesComponents(registry);
     RegisterSkinsComponents(registry);
+    RegisterGameUIComponents(registry);
 }
 
 void RegisterAllAssetTypes(Resources& resources)

@@ -15,6 +15,7 @@
 #include "game/skins/SkinController.h"
 #include "game/services/RemoteConfigController.h"
 #include "game/services/SDKController.h"
+#include "game/ui/UIController.h"
 
 // The slots in their order, and the room each one belongs to:
 //  1. SDKController            (services)
@@ -25,7 +26,7 @@
 //  6. CameraController         (camera)    - gets the rig and the player
 //  7. EnemyController          (enemies)
 //  8. CollectableController    (economy)
-//  9. UIController             (ui)        - not written yet; gets the player
+//  9. UIController             (ui)        - gets the player
 // 10. ObjectSpawnerController  (hazards)
 // 11. SkinController           (skins)
 
@@ -88,6 +89,11 @@ void GameControllerFactory::SetPlayer(BaseController& playerController, GameObje
         controller->SetPlayer(view);
     else
         player.GetWorld().GetLog().Warning("The player object {} has no PlayerView; nobody steers it", player.Name());
+}
+
+ControllerFactory::Made GameControllerFactory::CreateUIController(MainController& main, GameObject* player)
+{
+    return std::make_unique<UIController>(main, player);
 }
 
 void GameControllerFactory::LoadLevel(BaseController& gameModeController)

@@ -17,6 +17,7 @@ public:
     Made CreateCameraController(MainController& main, GameObject* cameraRig, GameObject* pursued) override;
     Made CreateCollectableController(MainController& main) override;
     Made CreateSkinController(MainController& main) override;
+    Made CreateUIController(MainController& main, GameObject* player) override;
     Made CreateEnemyController(MainController& main) override;
     Made CreateObjectSpawnerController(MainController& main) override;
     void LoadLevel(BaseController& gameModeController) override;

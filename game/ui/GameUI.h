@@ -1,0 +1,13 @@
+#pragma once
+// The public header of game/ui: the UI controller with its state, the screens of the screen set
+// and their base (which the shop screen builds on), and their registration for content files.
+
+#include "game/ui/BaseMenuView.h"
+#include "game/ui/EndGameMenuView.h"
+#include "game/ui/InGameView.h"
+#include "game/ui/MainMenuView.h"
+#include "game/ui/PauseMenuView.h"
+#include "game/ui/ScreenComponents.h"
+#include "game/ui/TutorialUIView.h"
+#include "game/ui/UIController.h"
+#include "game/ui/UIState.h"

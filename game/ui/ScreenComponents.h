@@ -1,0 +1,7 @@
+#pragma once
+// Registers the screens of game/ui for content files: MainMenuView, InGameView, PauseMenuView,
+// EndGameMenuView and TutorialUIView. (engine/ui's RegisterUIComponents registers the toolkit.)
+
+class ComponentRegistry;
+
+void RegisterGameUIComponents(ComponentRegistry& registry);
