@@ -43,7 +43,11 @@ TEST_F(ShippedScenes, EveryLevelLoadsWithAStartMarker)
         world.DestroySceneObjects(*scene);
         world.RunFrame();
     }
-    EXPECT_EQ(log->Warnings(), 0);
+    // Loaded on their own, without the start scene, the level's spawners rightly say they found no
+    // controller; anything else is a fault of the level files.
+    for (const auto& line : log->Lines())
+        if (line.level == LogLevel::Warning && line.text.find("didn't find controller") == std::string::npos)
+            ADD_FAILURE() << line.text;
 }
 
 TEST_F(ShippedScenes, TheStartSceneHoldsTheHubsAndTheMainController)
