@@ -47,6 +47,7 @@ SceneDrawer::~SceneDrawer()
 void SceneDrawer::Abandon()
 {
     _lit.Abandon();
+    _litPlain.Abandon();
     _shadow.Abandon();
     _sky.Abandon();
     _meshes = {};
@@ -60,6 +61,7 @@ void SceneDrawer::Abandon()
 void SceneDrawer::Release()
 {
     _lit.Release();
+    _litPlain.Release();
     _shadow.Release();
     _sky.Release();
     for (GpuMesh& m : _meshes) {
@@ -86,6 +88,8 @@ bool SceneDrawer::EnsureResources()
     if (_lit.Id()) return true;
 
     bool ok = _lit.Build("lit", shaders::kLitVertex, shaders::kLitFragment, _log) &&
+              _litPlain.Build("lit without shadows", shaders::kLitVertex, shaders::kLitFragment, _log,
+                              "#define NO_SHADOWS\n") &&
               _shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, _log) &&
               _sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, _log);
     if (!ok) {
@@ -368,28 +372,29 @@ bool SceneDrawer::Draw(const ViewRequest& view, const std::vector<MeshRenderer*>
         lightColor = Vector3(light->Color()) * light->Intensity();
         lightDir = light->Direction();
     }
-    glUseProgram(_lit.Id());
-    glUniformMatrix4fv(_lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(_lit.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(shadowLookup));
-    glUniform1f(_lit.Uniform("uNormalBias"), texelWorld * 1.5f);
-    SetUniform(_lit, "uLightDir", lightDir);
-    SetUniform(_lit, "uLightColor", lightColor);
-    SetUniform(_lit, "uAmbient", look.ambient);
-    SetUniform(_lit, "uSkyTop", look.skyTop);
-    SetUniform(_lit, "uCameraPos", view.position);
-    SetUniform(_lit, "uCameraForward", view.rotation * Vector3(0.0f, 0.0f, 1.0f));
-    glUniform1f(_lit.Uniform("uShadowStrength"), shadows ? light->ShadowStrength() : 0.0f);
-    glUniform2f(_lit.Uniform("uShadowFade"), shadowFar * 0.8f, shadowFar);
+    const ShaderProgram& lit = shadows ? _lit : _litPlain;
+    glUseProgram(lit.Id());
+    glUniformMatrix4fv(lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(lit.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(shadowLookup));
+    glUniform1f(lit.Uniform("uNormalBias"), texelWorld * 2.5f);
+    SetUniform(lit, "uLightDir", lightDir);
+    SetUniform(lit, "uLightColor", lightColor);
+    SetUniform(lit, "uAmbient", look.ambient);
+    SetUniform(lit, "uSkyTop", look.skyTop);
+    SetUniform(lit, "uCameraPos", view.position);
+    SetUniform(lit, "uCameraForward", view.rotation * Vector3(0.0f, 0.0f, 1.0f));
+    glUniform1f(lit.Uniform("uShadowStrength"), shadows ? light->ShadowStrength() : 0.0f);
+    glUniform2f(lit.Uniform("uShadowFade"), shadowFar * 0.8f, shadowFar);
     float texel = shadowSize > 0 ? 1.0f / float(shadowSize) : 0.0f;
-    glUniform2f(_lit.Uniform("uShadowTexel"), texel, texel);
-    SetUniform(_lit, "uFogColor", look.fogColor);
+    glUniform2f(lit.Uniform("uShadowTexel"), texel, texel);
+    SetUniform(lit, "uFogColor", look.fogColor);
     if (look.fog)
-        glUniform2f(_lit.Uniform("uFogRange"), look.fogStart, 1.0f / (look.fogEnd - look.fogStart));
+        glUniform2f(lit.Uniform("uFogRange"), look.fogStart, 1.0f / (look.fogEnd - look.fogStart));
     else
-        glUniform2f(_lit.Uniform("uFogRange"), 0.0f, 0.0f);
+        glUniform2f(lit.Uniform("uFogRange"), 0.0f, 0.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadows ? _shadowTexture : 0);
-    glUniform1i(_lit.Uniform("uShadowMap"), 0);
+    glUniform1i(lit.Uniform("uShadowMap"), 0);
 
     // The ground (planes) last: most of it is hidden behind what stands on it.
     for (int s = 0; s < kMeshCount; ++s) {
@@ -423,7 +428,7 @@ bool SceneDrawer::Draw(const ViewRequest& view, const std::vector<MeshRenderer*>
     }
 
     if (!_transparent.empty()) {
-        glUseProgram(_lit.Id());
+        glUseProgram(lit.Id());
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

@@ -80,7 +80,7 @@ private:
     Log& _log;
     uint64_t _generation = 0;
     bool _failed = false;
-    ShaderProgram _lit, _shadow, _sky;
+    ShaderProgram _lit, _litPlain, _shadow, _sky;  // _litPlain: without shadows
     std::array<GpuMesh, kMeshCount> _meshes{};
     unsigned _instanceBuffer = 0;
     size_t _instanceCapacity = 0;

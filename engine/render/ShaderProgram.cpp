@@ -14,9 +14,9 @@ std::string ShaderPrelude()
 
 namespace {
 
-GLuint Compile(GLenum kind, const char* name, const char* body, Log& log)
+GLuint Compile(GLenum kind, const char* name, const char* defines, const char* body, Log& log)
 {
-    std::string source = ShaderPrelude() + body;
+    std::string source = ShaderPrelude() + defines + body;
     const char* text = source.c_str();
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &text, nullptr);
@@ -46,11 +46,12 @@ void ShaderProgram::Release()
     _id = 0;
 }
 
-bool ShaderProgram::Build(const char* name, const char* vertexBody, const char* fragmentBody, Log& log)
+bool ShaderProgram::Build(const char* name, const char* vertexBody, const char* fragmentBody, Log& log,
+                          const char* defines)
 {
     Release();
-    GLuint vs = Compile(GL_VERTEX_SHADER, name, vertexBody, log);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, name, fragmentBody, log);
+    GLuint vs = Compile(GL_VERTEX_SHADER, name, defines, vertexBody, log);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, name, defines, fragmentBody, log);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);

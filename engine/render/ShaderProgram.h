@@ -14,8 +14,10 @@ public:
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-    // False on a compile or link error, which goes to the log with the program's name.
-    bool Build(const char* name, const char* vertexBody, const char* fragmentBody, Log& log);
+    // False on a compile or link error, which goes to the log with the program's name. `defines`
+    // (lines like "#define X\n") go right after the version line of both shaders.
+    bool Build(const char* name, const char* vertexBody, const char* fragmentBody, Log& log,
+               const char* defines = "");
     unsigned Id() const { return _id; }
     int Uniform(const char* name) const;
     // Forgets the GL name without deleting it (its context is gone).

@@ -79,7 +79,7 @@ in float vFacing;
 in float vDepth;
 in float vAlpha;
 
-uniform float uShadowStrength; // 0 when there are no shadows
+uniform float uShadowStrength;
 uniform vec2 uShadowFade;      // depths where shadows start to fade and are gone
 uniform vec2 uShadowTexel;
 uniform sampler2DShadow uShadowMap;
@@ -88,30 +88,29 @@ uniform vec2 uFogRange;        // start, 1 / (end - start); 0 when there is no f
 
 out vec4 fragColor;
 
+#ifdef NO_SHADOWS
+float Lit() { return 1.0; }
+#else
+// How lit the pixel is, from one bilinear comparison. The four pixels of each 2x2 block look a
+// little apart on a rotated grid, so together they soften the edge as four lookups would, for
+// the price of one. No branches: software GL pays dearly for them.
 float Lit()
 {
-    // No bounds tests: the map's edge texels are kept clear (lit) and clamping repeats them, and
-    // a depth past the far side is clamped to 1, which the cleared map passes.
-    vec3 p = vShadowPos;
-    // Bilinear comparisons on a rotated grid: a soft edge about three texels wide. Two opposite
-    // taps that agree mean the pixel is well inside or outside a shadow; only near an edge are the
-    // other two taken (software GL pays for every lookup).
-    vec2 t = uShadowTexel;
-    float a = texture(uShadowMap, vec3(p.xy + vec2(-0.6, -1.4) * t, p.z));
-    float b = texture(uShadowMap, vec3(p.xy + vec2(0.6, 1.4) * t, p.z));
-    if (abs(a - b) < 0.02 && (a < 0.01 || a > 0.99)) return a;
-    float c = texture(uShadowMap, vec3(p.xy + vec2(1.4, -0.6) * t, p.z));
-    float d = texture(uShadowMap, vec3(p.xy + vec2(-1.4, 0.6) * t, p.z));
-    return (a + b + c + d) * 0.25;
+    vec2 pixel = floor(gl_FragCoord.xy * 0.5) * 2.0;
+    vec2 side = (floor(gl_FragCoord.xy) - pixel) * 2.0 - 1.0;  // -1 or 1 on each axis
+    vec2 o = (side.x * vec2(1.0, -0.4) + side.y * vec2(0.4, 1.0)) * uShadowTexel;
+    return texture(uShadowMap, vec3(vShadowPos.xy + o, vShadowPos.z));
 }
+#endif
 
 void main()
 {
+#ifdef NO_SHADOWS
     float shadow = 1.0;
-    if (uShadowStrength > 0.0 && vFacing > 0.0 && vDepth < uShadowFade.y) {
-        float fade = clamp((vDepth - uShadowFade.x) / (uShadowFade.y - uShadowFade.x), 0.0, 1.0);
-        shadow = 1.0 - (1.0 - Lit()) * uShadowStrength * (1.0 - fade);
-    }
+#else
+    float fade = clamp((vDepth - uShadowFade.x) / (uShadowFade.y - uShadowFade.x), 0.0, 1.0);
+    float shadow = 1.0 - (1.0 - Lit()) * uShadowStrength * (1.0 - fade) * step(0.0, vFacing);
+#endif
     vec3 colour = vBase + vDirect * shadow;
     float fog = clamp((vDepth - uFogRange.x) * uFogRange.y, 0.0, 1.0);
     fragColor = vec4(mix(colour, uFogColor, fog), vAlpha);
