@@ -72,7 +72,7 @@ GameObject& BuildDemoScene(World& world)
         .GetComponent<MeshRenderer>()
         ->SetCastShadows(false);
     for (int i = 0; i < 14; ++i) {
-        Vector4 tile = i % 2 ? Rgb(0xf4e6c8) : Rgb(0xe9d6ae);
+        Vector4 tile = i % 2 ? Rgb(0xe6c596) : Rgb(0xd9b482);
         Shape(world, root, "Track", PrimitiveShape::Box, {0.0f, 0.1f, -4.0f + 4.0f * float(i)}, {5.0f, 0.2f, 4.0f},
               tile)
             .GetComponent<MeshRenderer>()
