@@ -4,7 +4,9 @@
 #include "engine/core/World.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/input/PointerInput.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/all/RegisterAll.h"
 #include "game/compose/GameControllerFactory.h"
 
@@ -47,6 +49,15 @@ bool SetUpGame(World& world, const CommandLine& options)
     if (!scenes->LoadSceneNow(kStartScene)) {
         log.Warning("The start scene {} could not be loaded; the game cannot start", kStartScene);
         return false;
+    }
+    if (options.autoplay) {
+        auto* input = world.GetSystem<PointerInput>();
+        if (!input) {
+            log.Warning("Autoplay needs pointer input; it does not run");
+        } else {
+            if (input->Source()) log.Warning("Autoplay replaces the input script");
+            input->SetSource(std::make_unique<AutoPlayer>(world, options.levels > 0 ? options.levels : 1));
+        }
     }
     return true;
 }

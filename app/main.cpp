@@ -59,9 +59,10 @@ int main(int argc, char** argv)
         BuildDemoScene(world);
     }
 
-    // Headless runs default to one frame; a window runs until it is closed.
+    // Headless runs default to one frame (an autoplay run until it is done); a window runs until it
+    // is closed.
     int frames = options.frames;
-    if (frames < 0 && (options.headless || picture)) frames = 1;
+    if (frames < 0 && (options.headless || picture) && !options.autoplay) frames = 1;
     if (picture && frames < 1) frames = 1;
 
     int exitCode = 0;

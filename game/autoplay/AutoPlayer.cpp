@@ -1,0 +1,437 @@
+#include "game/autoplay/AutoPlayer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/MainController.h"
+#include "game/core/SaveKeyManager.h"
+#include "game/core/TagManager.h"
+#include "game/enemies/EnemyView.h"
+#include "game/enemies/FinishBoxView.h"
+#include "game/hazards/ObjectSpawnerView.h"
+#include "game/hazards/PilaView.h"
+#include "game/player/PlayerView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int64_t kFingerId = 7;      // the autoplayer's one finger
+constexpr float kDragPixels = 120.0f;  // beyond the game's 100-pixel cap: full speed
+constexpr float kPlayerRadius = 0.35f;
+constexpr float kPlayerHeight = 1.9f;
+constexpr float kRunSpeed = 5.0f;     // what the planner assumes; only the look-ahead depends on it
+constexpr float kEnemyReach = 14.0f;  // opponents closer than this are run at
+constexpr float kGiveUpSeconds = 120.0f;
+constexpr int kLookFrames = 30;  // how long a person looks at a new screen before tapping
+
+// World-axis half extents of a collider's shape, scaled and turned with its object.
+Vector3 HalfExtents(const Collider& collider)
+{
+    const Transform& t = collider.GetGameObject().GetTransform();
+    Vector3 scale = glm::abs(t.LossyScale());
+    Vector3 local(0.5f);
+    if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+        local = box->Size() * scale * 0.5f;
+    } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+        local = Vector3(sphere->Radius() * std::max({scale.x, scale.y, scale.z}));
+    } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
+        float s = std::max({scale.x, scale.y, scale.z});
+        local = Vector3(std::max(capsule->Radius(), capsule->Height() * 0.5f) * s);
+    }
+    glm::mat3 r = glm::mat3_cast(t.Rotation());
+    Vector3 out(0.0f);
+    for (int axis = 0; axis < 3; ++axis) out += glm::abs(r[axis]) * local[axis];
+    return out;
+}
+
+bool IsLevelScene(const Scene& scene) { return scene.Name().rfind("Level", 0) == 0; }
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(World& world, int levels, int maxAttempts)
+    : _world(world),
+      _log(world.GetLog()),
+      _levels(std::max(1, levels)),
+      _maxAttempts(maxAttempts > 0 ? maxAttempts : std::max(1, levels) * 8)
+{
+    _hazards.reserve(64);
+    _previousHazards.reserve(64);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The screen
+
+Button* AutoPlayer::FindButton(const char* caption) const
+{
+    for (Button* button : _world.FindObjectsOfType<Button>()) {
+        if (!button->CanBeClicked() || !button->GetGameObject().ActiveInHierarchy()) continue;
+        Text* label = button->GetGameObject().GetComponentInChildren<Text>();
+        if (label && label->GetText() == caption) return button;
+    }
+    return nullptr;
+}
+
+void AutoPlayer::Tap(Button& button, std::vector<InputEvent>& out)
+{
+    auto* rect = button.GetGameObject().GetComponent<RectTransform>();
+    Vector2 at = rect ? rect->ScreenRect().Center() : _anchor;
+    if (_fingerDown) FingerUp(out);
+    FingerDown(at, out);
+    _releaseNext = true;
+}
+
+void AutoPlayer::FingerDown(Vector2 at, std::vector<InputEvent>& out)
+{
+    InputEvent e;
+    e.type = InputEventType::TouchDown;
+    e.fingerId = kFingerId;
+    e.position = at;
+    out.push_back(e);
+    _fingerDown = true;
+    _fingerAt = at;
+    _lastPress = _world.GetTime().RealTimeExact();
+}
+
+void AutoPlayer::FingerMove(Vector2 to, std::vector<InputEvent>& out)
+{
+    if (!_fingerDown || glm::distance(to, _fingerAt) < 0.5f) return;
+    InputEvent e;
+    e.type = InputEventType::TouchMove;
+    e.fingerId = kFingerId;
+    e.position = to;
+    out.push_back(e);
+    _fingerAt = to;
+}
+
+void AutoPlayer::FingerUp(std::vector<InputEvent>& out)
+{
+    if (!_fingerDown) return;
+    InputEvent e;
+    e.type = InputEventType::TouchUp;
+    e.fingerId = kFingerId;
+    e.position = _fingerAt;
+    out.push_back(e);
+    _fingerDown = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The flow: menu, level, end screen
+
+void AutoPlayer::Poll(const Time& time, std::vector<InputEvent>& out)
+{
+    if (_phase == Phase::Done) {
+        FingerUp(out);
+        return;
+    }
+    if (_releaseNext) {
+        FingerUp(out);
+        _releaseNext = false;
+        _waitFrames = 2;
+        return;
+    }
+    if (_waitFrames > 0) {
+        --_waitFrames;
+        return;
+    }
+
+    switch (_phase) {
+    case Phase::Menu:
+        if (Button* play = FindButton("PLAY")) {
+            // The drag starts a little above the start button: the same lower middle of the
+            // screen, clear of the pause button and the bank label.
+            auto* rect = play->GetGameObject().GetComponent<RectTransform>();
+            if (rect) _anchor = rect->ScreenRect().Center();
+            Tap(*play, out);
+            BeginAttempt();
+            _phase = Phase::Playing;
+        }
+        break;
+    case Phase::Playing: {
+        Button* next = FindButton("NEXT LEVEL");
+        Button* restart = next ? nullptr : FindButton("RESTART");
+        if (next || restart) {
+            FingerUp(out);
+            EndAttempt(next != nullptr);
+            _waitFrames = kLookFrames;
+            break;
+        }
+        if (FindButton("PLAY") && _framesInPlay > kLookFrames) {
+            // The tap did not start the level (an advertisement took it): back to the menu.
+            FingerUp(out);
+            --_attempts;
+            _phase = Phase::Menu;
+            _waitFrames = kLookFrames;
+            break;
+        }
+        if (time.GameTimeExact() - _attemptStart > kGiveUpSeconds) {
+            FingerUp(out);
+            _log.Warning("Autoplay: no way through {} after {} seconds; giving up", _levelName, kGiveUpSeconds);
+            _phase = Phase::Done;
+            _world.RequestQuit();
+            break;
+        }
+        Steer(time, out);
+        break;
+    }
+    case Phase::EndScreen: {
+        Button* button = FindButton("NEXT LEVEL");
+        if (!button) button = FindButton("RESTART");
+        if (button) {
+            Tap(*button, out);
+            _phase = Phase::Menu;
+            _waitFrames = kLookFrames;
+        }
+        break;
+    }
+    case Phase::Done: break;
+    }
+}
+
+void AutoPlayer::BeginAttempt()
+{
+    ++_attempts;
+    _attemptStart = _world.GetTime().GameTimeExact();
+    _bankAtStart = StoredBank();
+    _levelName = "?";
+    if (auto* scenes = _world.GetSystem<SceneManager>())
+        for (Scene* scene : scenes->LoadedScenes())
+            if (IsLevelScene(*scene)) _levelName = scene->Name();
+    _slowUsed = false;
+    _doubleTapStep = 0;
+    _framesInPlay = 0;
+    _lastProgressTime = _attemptStart;
+    _previousHazards.clear();
+    _hazards.clear();
+    _refreshCountdown = 0;
+}
+
+void AutoPlayer::EndAttempt(bool won)
+{
+    AutoPlayResult r;
+    r.level = _levelName;
+    r.won = won;
+    r.seconds = _world.GetTime().GameTimeExact() - _attemptStart;
+    r.coins = StoredBank() - _bankAtStart;
+    r.kills = CountKills();
+    _results.push_back(r);
+    _log.Info("Autoplay: {} {} in {:.1f} s, coins {}, kills {}", r.level, won ? "won" : "lost", r.seconds, r.coins,
+              r.kills);
+    if (won) ++_won;
+    _phase = Phase::EndScreen;
+    if (_won >= _levels || _attempts >= _maxAttempts) {
+        double seconds = 0.0;
+        for (const AutoPlayResult& a : _results) seconds += a.seconds;
+        _log.Info("Autoplay summary: {} of {} levels won in {} attempts, {:.1f} s played", _won, _levels, _attempts,
+                  seconds);
+        _phase = Phase::Done;
+        _world.RequestQuit();
+    }
+}
+
+int AutoPlayer::CountKills() const
+{
+    int kills = 0;
+    for (EnemyView* enemy : _world.FindObjectsOfType<EnemyView>())
+        if (enemy->GetGameObject().CompareTag(TagManager::DeadEnemy)) ++kills;
+    return kills;
+}
+
+int AutoPlayer::StoredBank() const
+{
+    auto* store = _world.GetService<KeyValueStore>();
+    return store ? store->GetInt(SaveKeyManager::Bank).value_or(0) : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Steering
+
+void AutoPlayer::Steer(const Time& time, std::vector<InputEvent>& out)
+{
+    ++_framesInPlay;
+    auto* main = _world.FindObjectOfType<MainController>();
+    GameObject* player = main ? main->PlayerObject() : nullptr;
+    auto* finish = _world.FindObjectOfType<FinishBoxView>();
+    if (!player || !finish) return;
+    auto* view = player->GetComponent<PlayerView>();
+    const Vector3 p = player->GetTransform().Position();
+    const float dt = std::max(time.DeltaTime(), 1e-4f);
+    GatherHazards(dt);
+
+    // Slow time: a double tap (lift, tap, tap) when something falls close, once per attempt.
+    double now = time.GameTimeExact();
+    if (_doubleTapStep == 0 && !_slowUsed && view && view->CanSlowTime() && SomethingFallsClose(p)) {
+        _doubleTapStep = 1;
+        _slowUsed = true;
+    }
+    if (_doubleTapStep > 0) {
+        switch (_doubleTapStep) {
+        case 1: FingerUp(out); _doubleTapStep = 2; return;
+        case 2: FingerDown(_anchor, out); _doubleTapAt = now; _doubleTapStep = 3; return;
+        case 3: FingerUp(out); _doubleTapStep = 4; return;
+        case 4:
+            // The second press lands 0.15 to 0.25 s after the first (game time), inside the window.
+            if (now - _doubleTapAt < 0.16) return;
+            FingerDown(_anchor, out);
+            _doubleTapStep = 0;
+            return;
+        default: _doubleTapStep = 0; break;
+        }
+    }
+
+    if (!_fingerDown) {
+        // A fresh press well away from the last one, so it never reads as a double tap.
+        if (time.RealTimeExact() - _lastPress < 0.4) return;
+        FingerDown(_anchor, out);
+        return;
+    }
+
+    // The goal: the nearest standing opponent within reach, otherwise the finish box.
+    Vector3 goal = finish->GetGameObject().GetTransform().Position();
+    float nearest = kEnemyReach;
+    for (EnemyView* enemy : _world.FindObjectsOfType<EnemyView>()) {
+        const GameObject& o = enemy->GetGameObject();
+        if (!o.CompareTag(TagManager::Enemy) || enemy->State() == EnemyStates::Dead) continue;
+        Vector3 e = o.GetTransform().Position();
+        float d = glm::length(Vector2(e.x - p.x, e.z - p.z));
+        if (d < nearest && std::fabs(e.y - p.y) < 1.5f) {
+            nearest = d;
+            goal = e;
+        }
+    }
+
+    Vector3 toGoal(goal.x - p.x, 0.0f, goal.z - p.z);
+    float baseAngle = std::atan2(toGoal.x, toGoal.z);
+    float bestScore = -1e9f;
+    Vector3 best(0.0f);
+    for (int i = -8; i <= 8; ++i) {
+        float a = baseAngle + glm::radians(10.0f * static_cast<float>(i));
+        Vector3 heading(std::sin(a), 0.0f, std::cos(a));
+        float score = ScoreHeading(p, heading, goal, kRunSpeed);
+        // Prefer keeping the way it runs: no zig-zag between two equal choices.
+        score += 0.15f * glm::dot(heading, _heading);
+        if (score > bestScore) {
+            bestScore = score;
+            best = heading;
+        }
+    }
+    // Standing still is a choice too, when every way ahead is worse.
+    float stayScore = -0.3f - HazardCost(p, Vector3(0.0f), 0.0f);
+    Vector2 target = _anchor;
+    if (bestScore > stayScore) {
+        _heading = best;
+        target = _anchor + Vector2(best.x, best.z) * kDragPixels;
+    }
+    FingerMove(target, out);
+}
+
+void AutoPlayer::GatherHazards(float dt)
+{
+    if (--_refreshCountdown <= 0) {
+        // New objects appear as the spawners drop them: look again every few frames.
+        _refreshCountdown = 10;
+        _enemies.clear();
+        for (PilaView* saw : _world.FindObjectsOfType<PilaView>()) _enemies.emplace_back(&saw->GetGameObject());
+        for (ObjectSpawnerView* spawner : _world.FindObjectsOfType<ObjectSpawnerView>())
+            for (GameObject* child : spawner->GetGameObject().Children()) _enemies.emplace_back(child);
+    }
+    std::swap(_hazards, _previousHazards);
+    _hazards.clear();
+    for (const Ref<GameObject>& ref : _enemies) {
+        GameObject* o = ref.Get();
+        if (!o || !o->ActiveInHierarchy()) continue;
+        Collider* collider = o->GetComponent<Collider>();
+        if (!collider || !collider->Enabled() || collider->IsTrigger()) continue;
+        Hazard h;
+        h.object = o;
+        h.position = o->GetTransform().Position() + collider->Center();
+        h.halfSize = HalfExtents(*collider);
+        for (const Hazard& before : _previousHazards)
+            if (before.object == o) h.velocity = (h.position - before.position) / dt;
+        _hazards.push_back(h);
+    }
+}
+
+bool AutoPlayer::GroundAt(const Vector3& at, float referenceY, float& groundY) const
+{
+    auto* physics = _world.GetSystem<PhysicsWorld>();
+    if (!physics) return true;
+    RaycastHit hit;
+    if (!physics->Raycast(Vector3(at.x, referenceY + 1.2f, at.z), Vector3(0, -1, 0), hit, 2.6f)) return false;
+    // Something loose lying there is no ground to run on.
+    if (Rigidbody* body = hit.GetRigidbody(); body && !body->IsKinematic()) return false;
+    groundY = hit.point.y;
+    return groundY < referenceY + 0.9f;
+}
+
+float AutoPlayer::ScoreHeading(const Vector3& from, const Vector3& heading, const Vector3& goal, float speed) const
+{
+    Vector3 toGoal(goal.x - from.x, 0.0f, goal.z - from.z);
+    float distance = glm::length(toGoal);
+    float progress = distance > 1e-3f ? glm::dot(heading, toGoal / distance) : 0.0f;
+    float score = progress;
+
+    // The ground ahead, and a shoulder's width to each side of the first steps.
+    Vector3 side(heading.z, 0.0f, -heading.x);
+    float y = from.y;
+    for (float d = 0.5f; d <= 3.5f; d += 0.5f) {
+        Vector3 at = from + heading * d;
+        float ground = y;
+        bool ok = GroundAt(at, y, ground);
+        if (ok && d <= 2.0f) {
+            float g2 = y;
+            ok = GroundAt(at + side * 0.45f, y, g2) && GroundAt(at - side * 0.45f, y, g2);
+        }
+        if (!ok) {
+            score -= 4.0f * (4.0f - d);
+            break;
+        }
+        y = ground;
+    }
+    score -= HazardCost(from, heading, speed);
+    return score;
+}
+
+float AutoPlayer::HazardCost(const Vector3& from, const Vector3& heading, float speed) const
+{
+    float cost = 0.0f;
+    for (const Hazard& h : _hazards) {
+        for (int k = 0; k <= 14; ++k) {
+            float t = 0.1f * static_cast<float>(k);
+            Vector3 me = from + heading * (speed * t);
+            Vector3 it = h.position + h.velocity * t;
+            if (h.velocity.y < -0.5f) it.y -= 4.9f * t * t;  // still falling
+            bool overlapY = it.y - h.halfSize.y < me.y + kPlayerHeight && it.y + h.halfSize.y > me.y - 0.1f;
+            float margin = 0.3f + 0.1f * t;
+            bool overlapX = std::fabs(it.x - me.x) < h.halfSize.x + kPlayerRadius + margin;
+            bool overlapZ = std::fabs(it.z - me.z) < h.halfSize.z + kPlayerRadius + margin;
+            if (overlapX && overlapY && overlapZ) {
+                cost += 6.0f * (1.6f - t);
+                break;
+            }
+        }
+    }
+    return cost;
+}
+
+bool AutoPlayer::SomethingFallsClose(const Vector3& from) const
+{
+    for (const Hazard& h : _hazards) {
+        if (h.velocity.y > -1.0f || h.position.y < from.y + 2.5f) continue;
+        float d = glm::length(Vector2(h.position.x - from.x, h.position.z - from.z));
+        if (d < 5.0f) return true;
+    }
+    return false;
+}

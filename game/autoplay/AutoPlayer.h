@@ -1,0 +1,111 @@
+#pragma once
+// AutoPlayer: plays the game the way a person would, through the pointer only. It is a pointer
+// source: every frame it looks at what the scene shows (the visible buttons, the player, the
+// finish box, the enemies, the falling objects, the saws, the ground under the way ahead found by
+// ray casts) and hands PointerInput the touches a finger would make: a tap on the start button,
+// one long drag that steers (pointing the drag where the character should run), a double tap for
+// slow time when something falls close, and a tap on next level or restart on the end screen.
+// It never moves the character itself and knows nothing about any particular level.
+//
+// One log line per attempt (level, won or lost, seconds, coins, kills) and a summary line once
+// `levels` levels have been won; then it asks the World to quit. Main thread only; the World must
+// outlive it.
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/input/PointerSource.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Button;
+class GameObject;
+class Log;
+class World;
+
+struct AutoPlayResult {
+    std::string level;
+    bool won = false;
+    double seconds = 0.0;
+    int coins = 0;
+    int kills = 0;
+};
+
+class AutoPlayer final : public PointerSource {
+public:
+    // `levels`: how many levels to win before it stops (at least 1). `maxAttempts`: it gives up
+    // (and quits, with the summary) after that many attempts in all.
+    AutoPlayer(World& world, int levels, int maxAttempts = 0);
+
+    void Poll(const Time& time, std::vector<InputEvent>& out) override;
+
+    const std::vector<AutoPlayResult>& Results() const { return _results; }
+    int LevelsWon() const { return _won; }
+    bool Done() const { return _phase == Phase::Done; }
+
+private:
+    enum class Phase { Menu, Playing, EndScreen, Done };
+
+    struct Hazard {
+        Vector3 position{0.0f};
+        Vector3 velocity{0.0f};
+        Vector3 halfSize{0.5f};
+        GameObject* object = nullptr;  // only compared, never dereferenced
+    };
+
+    // --- the screen ---
+    Button* FindButton(const char* caption) const;
+    void Tap(Button& button, std::vector<InputEvent>& out);
+    void FingerDown(Vector2 at, std::vector<InputEvent>& out);
+    void FingerMove(Vector2 to, std::vector<InputEvent>& out);
+    void FingerUp(std::vector<InputEvent>& out);
+
+    // --- the level ---
+    void BeginAttempt();
+    void EndAttempt(bool won);
+    void Steer(const Time& time, std::vector<InputEvent>& out);
+    void GatherHazards(float dt);
+    bool GroundAt(const Vector3& at, float referenceY, float& groundY) const;
+    float ScoreHeading(const Vector3& from, const Vector3& heading, const Vector3& goal, float speed) const;
+    float HazardCost(const Vector3& from, const Vector3& heading, float speed) const;
+    bool SomethingFallsClose(const Vector3& from) const;
+    int CountKills() const;
+    int StoredBank() const;
+
+    World& _world;
+    Log& _log;
+    int _levels;
+    int _maxAttempts;
+    Phase _phase = Phase::Menu;
+    int _won = 0;
+    int _attempts = 0;
+    std::vector<AutoPlayResult> _results;
+
+    // The finger.
+    bool _fingerDown = false;
+    bool _releaseNext = false;  // a tap: lift the finger in the next frame
+    Vector2 _fingerAt{0.0f};
+    Vector2 _anchor{270.0f, 300.0f};
+    int _waitFrames = 0;        // frames to leave the screen alone
+    double _lastPress = -10.0;  // game time of the last press, to keep presses out of the double-tap window
+
+    // Slow time: the steps of a double tap in progress (0: none).
+    int _doubleTapStep = 0;
+    double _doubleTapAt = 0.0;  // game time of the first press of the double tap
+    bool _slowUsed = false;
+
+    // The attempt.
+    double _attemptStart = 0.0;
+    int _bankAtStart = 0;
+    std::string _levelName;
+    Vector3 _lastPlayerPosition{0.0f};
+    double _lastProgressTime = 0.0;
+    int _framesInPlay = 0;
+    Vector3 _heading{0.0f, 0.0f, 1.0f};
+
+    std::vector<Hazard> _hazards;
+    std::vector<Hazard> _previousHazards;
+    std::vector<Ref<GameObject>> _enemies;
+    int _refreshCountdown = 0;
+};
