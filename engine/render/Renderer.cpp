@@ -42,7 +42,21 @@ SceneLook ResolveLook(const RenderSettings* settings)
 
 }  // namespace
 
-Renderer::Renderer(World& world) : _world(world) {}
+Renderer::Renderer(World& world) : _world(world)
+{
+    // Components that were enabled before the Renderer existed register now.
+    for (const auto& object : world.Objects()) {
+        if (!object->ActiveInHierarchy()) continue;
+        for (const auto& c : object->Components()) {
+            if (c->IsDestroyed() || !c->Enabled()) continue;
+            if (auto* m = dynamic_cast<MeshRenderer*>(c.get())) Add(*m);
+            if (auto* l = dynamic_cast<Light*>(c.get())) Add(*l);
+            if (auto* cam = dynamic_cast<Camera*>(c.get())) Add(*cam);
+            if (auto* rs = dynamic_cast<RenderSettings*>(c.get())) Add(*rs);
+            if (auto* v = dynamic_cast<VirtualCamera*>(c.get())) _brain.Add(*v);
+        }
+    }
+}
 
 Renderer::~Renderer() = default;
 

@@ -157,4 +157,21 @@ TEST_F(VirtualCameras, ADestroyedLiveCameraHandsOverAndWithNoneTheCameraKeepsIts
     EXPECT_FLOAT_EQ(camera.FieldOfView(), camera.BaseFieldOfView());
 }
 
+TEST(RendererLateArrival, TakesInTheComponentsThatWereThereBeforeIt)
+{
+    ManualClock clock;
+    World world(clock);
+    world.CreateObject("box").AddComponent<MeshRenderer>();
+    GameObject& hidden = world.CreateObject("hidden");
+    hidden.AddComponent<MeshRenderer>();
+    hidden.SetActive(false);
+    auto& cam = world.CreateObject("camera").AddComponent<Camera>();
+    auto& vcam = world.CreateObject("vcam").AddComponent<VirtualCamera>();
+    auto& renderer = world.AddSystem<Renderer>(world);
+    EXPECT_EQ(renderer.MeshRenderers().size(), 1u);
+    EXPECT_EQ(renderer.MainCamera(), &cam);
+    world.RunFrame();
+    EXPECT_EQ(renderer.Brain().Live(), &vcam);
+}
+
 }  // namespace
