@@ -6,7 +6,8 @@
 // Without a Display it draws nothing and needs no GL at all, so headless logic runs work as is.
 //
 // Scene components (MeshRenderer, Light, Camera, VirtualCamera, RenderSettings) register
-// themselves while they are enabled. Main thread only.
+// themselves while they are enabled (those enabled before the Renderer was added are taken in when
+// it is made). Main thread only.
 
 #include "engine/core/WorldSystem.h"
 #include "engine/render/CameraBrain.h"
