@@ -1,0 +1,241 @@
+// Pictures of the player drawn off-screen with the real renderer: a run, a fall off an edge, the
+// collapse after a hit and the victory dance. The contact sheets are written to
+// <build>/player-pictures/ for a person to look at; the checks here only make sure the character is
+// drawn and moves as each scene says.
+
+#include "PlayerFixture.h"
+
+#include "engine/app/Platform.h"
+#include "engine/render/Render.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <filesystem>
+
+using namespace playertest;
+
+namespace {
+
+class PlayerPictures : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 240;
+    static constexpr int kHeight = 320;
+
+    void SetUp() override
+    {
+        PlatformOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.graphics = true;
+#if defined(__SANITIZE_ADDRESS__)
+        // Mesa keeps a few blocks of its own for the life of the process.
+        __lsan_disable();
+#endif
+        platform = CreateHeadlessPlatform(options);
+        world = std::make_unique<World>(platform->GetClock());
+        world->GetLog().SetConsole(false);
+        platform->Open(*world);
+        scenes = &world->AddSystem<SceneManager>(*world, LEGWORK_CONTENT_DIR);
+        physics = &world->AddSystem<PhysicsWorld>();
+        world->AddSystem<AnimationSystem>(*world);
+        renderer = &world->AddSystem<Renderer>(*world);
+        renderer->SetDisplay(platform->GetDisplay());
+        if (!renderer->CanDraw()) GTEST_SKIP() << "no off-screen GL context here";
+        RegisterAllComponents(scenes->Registry());
+        RegisterAllAssetTypes(scenes->GetResources());
+        world->SetService<ControllerFactory>(&factory);
+        world->SetActiveScene(world->CreateScene("Start"));
+        game = &world->CreateObject("GameEvents").AddComponent<GameEvents>();
+        input = &world->CreateObject("InputEvents").AddComponent<InputEvents>();
+        controller = world->CreateObject("MainController").AddComponent<MainController>().GetController<PlayerController>();
+
+        world->CreateObject("Look").AddComponent<RenderSettings>();
+        sun = &world->CreateObject("Sun");
+        sun->AddComponent<Light>();
+        camera = &world->CreateObject("Camera");
+        camera->AddComponent<Camera>().SetFieldOfView(45);
+
+        // A strip of ground 4 wide and 12 long, ending at z = 6.
+        GameObject& ground = world->CreateObject("Ground");
+        ground.GetTransform().SetPosition({0, -0.5f, 0});
+        ground.GetTransform().SetLocalScale({4, 1, 12});
+        auto& look = ground.AddComponent<MeshRenderer>();
+        look.SetShape(PrimitiveShape::Box);
+        look.SetColor({0.56f, 0.76f, 0.44f, 1});
+        ground.AddComponent<BoxCollider>();
+
+        auto prefab = scenes->GetResources().LoadPrefab("Characters/Player");
+        ASSERT_TRUE(prefab);
+        player = Instantiate(*world, *prefab, Vector3(0, 0, -4), math::Identity()).GetComponent<PlayerView>();
+        controller->SetPlayer(player);
+        Frame(1.0 / 60);
+        game->PlayerControllerSetActive(true);
+    }
+
+    void TearDown() override
+    {
+        world.reset();
+        platform.reset();
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
+    }
+
+    // The camera looks at `target` from `from`; the sun shines from over its shoulder.
+    void Look(Vector3 from, Vector3 target)
+    {
+        Vector3 d = target - from;
+        float yaw = std::atan2(d.x, d.z) * math::kRad2Deg;
+        sun->GetTransform().SetEulerAngles({50, yaw + 35, 0});
+        camera->GetTransform().SetPosition(from);
+        camera->GetTransform().SetRotation(math::LookRotation(d));
+    }
+    // Follows the player at an offset.
+    void Follow(Vector3 offset) { Look(player->Position() + offset, player->Position() + Vector3(0, 0.9f, 0)); }
+
+    Image Frame(double dt)
+    {
+        static_cast<ManualClock&>(platform->GetClock()).Advance(dt);
+        platform->PumpEvents(*world);
+        world->RunFrame();
+        Image image = renderer->ReadScreen();
+        platform->Present();
+        return image;
+    }
+
+    struct Blob {
+        int count = 0;
+        float x = 0, y = 0;
+    };
+    // The shirt's orange: how many pixels show it, and where their middle is (rows from the top).
+    static Blob Shirt(const Image& image)
+    {
+        Blob b;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                Rgba8 p = image.At(x, y);
+                if (p.r > 120 && p.r > p.g + 50 && p.r > p.b + 70) {
+                    ++b.count;
+                    b.x += float(x);
+                    b.y += float(y);
+                }
+            }
+        if (b.count) b.x /= float(b.count), b.y /= float(b.count);
+        return b;
+    }
+
+    static Image Sheet(const std::vector<Image>& frames)
+    {
+        Image sheet;
+        sheet.width = kWidth * int(frames.size());
+        sheet.height = kHeight;
+        sheet.rgba.assign(size_t(sheet.width) * size_t(sheet.height) * 4, 255);
+        for (size_t i = 0; i < frames.size(); ++i)
+            for (int y = 0; y < kHeight; ++y)
+                std::copy_n(&frames[i].rgba[size_t(y * kWidth) * 4], kWidth * 4,
+                            &sheet.rgba[(size_t(y) * size_t(sheet.width) + i * kWidth) * 4]);
+        return sheet;
+    }
+
+    void Save(const std::vector<Image>& frames, const std::string& name)
+    {
+        std::filesystem::path folder = std::filesystem::path(LEGWORK_BINARY_DIR) / "player-pictures";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(SavePng(Sheet(frames), (folder / name).string(), world->GetLog()));
+    }
+
+    void Drag(Vector2 from, Vector2 to)
+    {
+        input->TouchBeganEvent(from);
+        input->TouchMovedEvent(to);
+    }
+
+    OnlyPlayerFactory factory;
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<World> world;
+    SceneManager* scenes = nullptr;
+    PhysicsWorld* physics = nullptr;
+    Renderer* renderer = nullptr;
+    GameEvents* game = nullptr;
+    InputEvents* input = nullptr;
+    PlayerController* controller = nullptr;
+    PlayerView* player = nullptr;
+    GameObject* camera = nullptr;
+    GameObject* sun = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PlayerPictures, ARunFollowedFromBehindAndFromTheSide)
+{
+    Drag({100, 100}, {100, 300});
+    std::vector<Image> frames;
+    for (int i = 0; i < 30; ++i) Frame(1.0 / 60);
+    for (int i = 0; i < 4; ++i) {
+        Follow({0, 2.4f, -4.5f});
+        frames.push_back(Frame(0.1));
+    }
+    for (int i = 0; i < 4; ++i) {
+        Follow({4.0f, 1.4f, 0.5f});
+        frames.push_back(Frame(0.1));
+    }
+    Save(frames, "run.png");
+    for (const Image& f : frames) EXPECT_GT(Shirt(f).count, 150);
+    EXPECT_GT(player->Position().z, -3.0f) << "it ran";
+    EXPECT_NEAR(player->Position().y, 0.0f, 1e-3f);
+}
+
+TEST_F(PlayerPictures, AFallOffTheEnd)
+{
+    Drag({100, 100}, {100, 300});
+    while (player->Position().z < 5.8f) Frame(1.0 / 60);
+    Look({9.0f, -0.4f, 8.3f}, {0, -1.2f, 8.3f});
+    std::vector<Image> frames;
+    std::vector<float> heights;
+    for (int i = 0; i < 6; ++i) {
+        for (int j = 0; j < 4; ++j) Frame(1.0 / 60);
+        frames.push_back(Frame(1.0 / 60));
+        heights.push_back(player->Position().y);
+    }
+    Save(frames, "fall.png");
+    EXPECT_TRUE(player->GetAnimator()->GetBool("InFalling"));
+    EXPECT_LT(heights.back(), heights.front() - 0.5f);
+    EXPECT_GT(Shirt(frames.back()).y, Shirt(frames[1]).y) << "the shirt goes down the picture";
+}
+
+TEST_F(PlayerPictures, TheCollapseAfterAHit)
+{
+    for (int i = 0; i < 30; ++i) Frame(1.0 / 60);
+    Look({3.0f, 1.6f, -1.0f}, player->Position() + Vector3(0, 0.6f, 0));
+    game->PlayerGetHit();
+    std::vector<Image> frames;
+    for (int i = 0; i < 6; ++i) frames.push_back(Frame(0.12));
+    Save(frames, "hit.png");
+    EXPECT_GT(Shirt(frames.back()).y, Shirt(frames.front()).y + 5) << "the body sank";
+    EXPECT_GT(Shirt(frames.back()).count, 100) << "the look follows the loose bones";
+}
+
+TEST_F(PlayerPictures, TheDanceFacesTheCameraBehind)
+{
+    Drag({100, 100}, {100, 300});
+    for (int i = 0; i < 40; ++i) Frame(1.0 / 60);
+    input->TouchEndedEvent();
+    game->LevelEnd();
+    // The dance faces world -z: the camera that followed from behind now sees the front.
+    std::vector<Image> frames;
+    Frame(0.3);
+    for (int i = 0; i < 8; ++i) {
+        Look(player->Position() + Vector3(1.2f, 1.4f, -3.6f), player->Position() + Vector3(0, 0.9f, 0));
+        frames.push_back(Frame(0.25));
+    }
+    Save(frames, "dance.png");
+    for (const Image& f : frames) EXPECT_GT(Shirt(f).count, 150);
+    float spread = 0;
+    for (const Image& f : frames) {
+        Blob b = Shirt(f), first = Shirt(frames[0]);
+        spread = std::max(spread, std::abs(b.x - first.x) + std::abs(b.y - first.y));
+    }
+    EXPECT_GT(spread, 1.0f) << "it moves";
+}
