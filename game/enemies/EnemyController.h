@@ -8,7 +8,6 @@
 // Lives for the whole run, owned by the main controller. Main thread only; the event handlers run
 // inside the raise (damage and finish from physics callbacks), never during the frame pass.
 
-#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/core/BaseController.h"
 #include "game/core/ControllerInterfaces.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The shipped Level0 with the shipped Enemy and Member characters, run with the engine systems the
-// enemies use (scenes, physics, animation) and the game hub, with a main controller whose factory
-// builds only the enemy controller. Optionally drawn off-screen with a camera and a sun, for
+// enemies use (scenes, physics, animation), every component type of the game and the game hub, with
+// a main controller whose factory builds only the enemy controller. Optionally drawn off-screen with a camera and a sun, for
 // pictures. One Frame() is one fixed step of 0.02 s.
 
 #include "EnemyFixture.h"
@@ -10,6 +10,7 @@
 #include "engine/render/RegisterRenderComponents.h"
 #include "engine/render/Render.h"
 #include "engine/scene/SceneManager.h"
+#include "game/all/RegisterAll.h"
 
 #include <filesystem>
 
@@ -63,13 +64,9 @@ protected:
             renderer = &world->AddSystem<Renderer>(*world);
             renderer->SetDisplay(platform->GetDisplay());
         }
-        ComponentRegistry& registry = scenes->Registry();
-        RegisterPhysicsComponents(registry);
-        RegisterAnimationComponents(registry);
-        RegisterRenderComponents(registry);
-        RegisterCoreComponents(registry);
-        RegisterEnemiesComponents(registry);
-        RegisterAnimationAssetTypes(scenes->GetResources());
+        // Every component of the game: the shipped characters and levels use other rooms' too.
+        RegisterAllComponents(scenes->Registry());
+        RegisterAllAssetTypes(scenes->GetResources());
         world->SetService<ControllerFactory>(&factory);
 
         events = &world->CreateObject("GameEvents").AddComponent<GameEvents>();

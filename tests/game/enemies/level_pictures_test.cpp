@@ -30,19 +30,34 @@ protected:
     }
 
     Image Shot(const std::string& name) { return Picture(name); }
+
+    // Pixels that changed clearly between two pictures of the same view.
+    static int Changed(const Image& a, const Image& b)
+    {
+        int n = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                Rgba8 p = a.At(x, y), q = b.At(x, y);
+                n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60;
+            }
+        return n;
+    }
 };
 
 const Rgba8 kEnemyShirt{0xb3, 0x24, 0x2c, 255};
-const Rgba8 kMemberShirt{0x2f, 0xa7, 0xa0, 255};
 
 TEST_F(Level0Pictures, EnemiesStandRunDieAsRagdollsAndMembersLineUp)
 {
     LoadLevel0();
-    Look({0, 5.5f, -7}, {0, 0.5f, 10});
+    // The finish before anyone is there; members wear random skins, so the line-up is told by
+    // what changed in this view.
+    const Vector3 finishView(0, 3, 22.5f), finishMiddle(0, 1, 29.5f);
+    Look(finishView, finishMiddle);
     Frame(10);
+    Image empty = Shot("level0-0-finish-empty");
+    Look({0, 5.5f, -7}, {0, 0.5f, 10});
     Image standing = Shot("level0-1-standing");
     EXPECT_GT(Count(standing, kEnemyShirt), 30);
-    EXPECT_GT(Count(standing, kMemberShirt), 30);
 
     events->LevelStart();
     Frame(70);
@@ -68,10 +83,10 @@ TEST_F(Level0Pictures, EnemiesStandRunDieAsRagdollsAndMembersLineUp)
     for (int i = 0; i < 600 && controller->PositionIndex() < 3; ++i) Frame();
     ASSERT_EQ(controller->PositionIndex(), 3);
     camera->GetComponent<Camera>()->SetFieldOfView(50);
-    Look({0, 3, 22.5f}, {0, 1, 29.5f});
+    Look(finishView, finishMiddle);
     Frame(60);
     Image lineup = Shot("level0-5-lineup");
-    EXPECT_GT(Count(lineup, kMemberShirt), 200);
+    EXPECT_GT(Changed(empty, lineup), 6000);  // three dancers fill a good part of the view
 }
 
 }  // namespace
