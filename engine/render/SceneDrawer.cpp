@@ -340,7 +340,9 @@ bool SceneDrawer::Draw(const ViewRequest& view, const std::vector<MeshRenderer*>
         glClear(GL_DEPTH_BUFFER_BIT);
         glViewport(1, 1, shadowSize - 2, shadowSize - 2);  // the border stays clear
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        glDisable(GL_CULL_FACE);  // thin and open shapes cast too
+        // The faces turned away from the light are enough for closed shapes, and half the work.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
         glUseProgram(_shadow.Id());
