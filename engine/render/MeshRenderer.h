@@ -2,7 +2,9 @@
 // MeshRenderer: draws one primitive shape at its object's transform, in one flat material colour
 // with an optional emissive glow. Shapes follow the usual unit sizes: a box of 1x1x1, a sphere of
 // diameter 1, a capsule and a cylinder 2 high with radius 0.5 (along y), a plane of 10x10 facing
-// up (y). A colour alpha below 1 draws the shape see-through.
+// up (y). A plane is one-sided: from below it is not drawn, and it casts no shadow (the shadow
+// map is drawn from the faces turned away from the light). A colour alpha below 1 draws the shape
+// see-through; only shapes at least half opaque cast shadows.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
