@@ -146,3 +146,20 @@ TEST_F(TouchTest, AZeroDragMovesNothing)
     EXPECT_FLOAT_EQ(Blend(), 0.0f);
     EXPECT_NEAR(glm::length(player->GetTransform().Forward() - Vector3(0, 0, 1)), 0.0f, 1e-5f);
 }
+
+TEST_F(TouchTest, WarpingKeepsThePreviousFramesModel)
+{
+    input->TouchBeganEvent(Vector2(100, 100));
+    input->TouchMovedEvent(Vector2(100, 200));
+    Frame();
+    IPlayerState* running = controller->CurrentModel();
+    ASSERT_NE(running, nullptr);
+    controller->SetPlayerState(PlayerState::Warping);
+    const float z = player->Position().z;
+    Frames(10);
+    EXPECT_EQ(controller->CurrentModel(), running);
+    EXPECT_GT(player->Position().z, z + 0.9f) << "still running along the drag";
+    controller->SetPlayerState(PlayerState::Idle);
+    Frame();
+    EXPECT_NE(controller->CurrentModel(), running);
+}
