@@ -35,7 +35,8 @@ constexpr float kPlayerHeight = 1.9f;
 constexpr float kRunSpeed = 5.0f;     // what the planner assumes; only the look-ahead depends on it
 constexpr float kEnemyReach = 14.0f;  // opponents closer than this are run at
 constexpr float kGiveUpSeconds = 120.0f;
-constexpr int kLookFrames = 30;  // how long a person looks at a new screen before tapping
+constexpr int kLookFrames = 30;
+constexpr size_t kMaxHazards = 256;  // more than any level drops; beyond it the rest are not seen  // how long a person looks at a new screen before tapping
 
 // World-axis half extents of a collider's shape, scaled and turned with its object.
 Vector3 HalfExtents(const Collider& collider)
@@ -67,17 +68,25 @@ AutoPlayer::AutoPlayer(World& world, int levels, int maxAttempts)
       _levels(std::max(1, levels)),
       _maxAttempts(maxAttempts > 0 ? maxAttempts : std::max(1, levels) * 8)
 {
-    _hazards.reserve(64);
-    _previousHazards.reserve(64);
+    _hazards.reserve(kMaxHazards);
+    _previousHazards.reserve(kMaxHazards);
+    _hazardObjects.reserve(kMaxHazards);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The screen
 
+void AutoPlayer::LookAtScreen()
+{
+    _buttons.clear();
+    for (Button* button : _world.FindObjectsOfType<Button>(true)) _buttons.emplace_back(button);
+}
+
 Button* AutoPlayer::FindButton(const char* caption) const
 {
-    for (Button* button : _world.FindObjectsOfType<Button>()) {
-        if (!button->CanBeClicked() || !button->GetGameObject().ActiveInHierarchy()) continue;
+    for (const Ref<Button>& ref : _buttons) {
+        Button* button = ref.Get();
+        if (!button || !button->CanBeClicked() || !button->GetGameObject().ActiveInHierarchy()) continue;
         Text* label = button->GetGameObject().GetComponentInChildren<Text>();
         if (label && label->GetText() == caption) return button;
     }
@@ -147,6 +156,7 @@ void AutoPlayer::Poll(const Time& time, std::vector<InputEvent>& out)
         return;
     }
 
+    if (_phase != Phase::Playing) LookAtScreen();
     switch (_phase) {
     case Phase::Menu:
         if (Button* play = FindButton("PLAY")) {
@@ -216,6 +226,19 @@ void AutoPlayer::BeginAttempt()
     _previousHazards.clear();
     _hazards.clear();
     _refreshCountdown = 0;
+    TakeInLevel();
+}
+
+void AutoPlayer::TakeInLevel()
+{
+    _main = _world.FindObjectOfType<MainController>();
+    _finish = _world.FindObjectOfType<FinishBoxView>();
+    _characters.clear();
+    for (EnemyView* e : _world.FindObjectsOfType<EnemyView>()) _characters.emplace_back(e);
+    _saws.clear();
+    for (PilaView* saw : _world.FindObjectsOfType<PilaView>()) _saws.emplace_back(saw);
+    _spawners.clear();
+    for (ObjectSpawnerView* spawner : _world.FindObjectsOfType<ObjectSpawnerView>()) _spawners.emplace_back(spawner);
 }
 
 void AutoPlayer::EndAttempt(bool won)
@@ -244,8 +267,8 @@ void AutoPlayer::EndAttempt(bool won)
 int AutoPlayer::CountKills() const
 {
     int kills = 0;
-    for (EnemyView* enemy : _world.FindObjectsOfType<EnemyView>())
-        if (enemy->GetGameObject().CompareTag(TagManager::DeadEnemy)) ++kills;
+    for (const Ref<EnemyView>& ref : _characters)
+        if (EnemyView* enemy = ref.Get(); enemy && enemy->GetGameObject().CompareTag(TagManager::DeadEnemy)) ++kills;
     return kills;
 }
 
@@ -261,9 +284,9 @@ int AutoPlayer::StoredBank() const
 void AutoPlayer::Steer(const Time& time, std::vector<InputEvent>& out)
 {
     ++_framesInPlay;
-    auto* main = _world.FindObjectOfType<MainController>();
-    GameObject* player = main ? main->PlayerObject() : nullptr;
-    auto* finish = _world.FindObjectOfType<FinishBoxView>();
+    if (!_main || !_finish) TakeInLevel();  // the level was still loading when the attempt began
+    GameObject* player = _main ? _main->PlayerObject() : nullptr;
+    FinishBoxView* finish = _finish.Get();
     if (!player || !finish) return;
     auto* view = player->GetComponent<PlayerView>();
     const Vector3 p = player->GetTransform().Position();
@@ -301,7 +324,9 @@ void AutoPlayer::Steer(const Time& time, std::vector<InputEvent>& out)
     // The goal: the nearest standing opponent within reach, otherwise the finish box.
     Vector3 goal = finish->GetGameObject().GetTransform().Position();
     float nearest = kEnemyReach;
-    for (EnemyView* enemy : _world.FindObjectsOfType<EnemyView>()) {
+    for (const Ref<EnemyView>& ref : _characters) {
+        EnemyView* enemy = ref.Get();
+        if (!enemy) continue;
         const GameObject& o = enemy->GetGameObject();
         if (!o.CompareTag(TagManager::Enemy) || enemy->State() == EnemyStates::Dead) continue;
         Vector3 e = o.GetTransform().Position();
@@ -342,14 +367,18 @@ void AutoPlayer::GatherHazards(float dt)
     if (--_refreshCountdown <= 0) {
         // New objects appear as the spawners drop them: look again every few frames.
         _refreshCountdown = 10;
-        _enemies.clear();
-        for (PilaView* saw : _world.FindObjectsOfType<PilaView>()) _enemies.emplace_back(&saw->GetGameObject());
-        for (ObjectSpawnerView* spawner : _world.FindObjectsOfType<ObjectSpawnerView>())
-            for (GameObject* child : spawner->GetGameObject().Children()) _enemies.emplace_back(child);
+        _hazardObjects.clear();
+        for (const Ref<PilaView>& saw : _saws)
+            if (saw && _hazardObjects.size() < kMaxHazards) _hazardObjects.emplace_back(&saw->GetGameObject());
+        for (const Ref<ObjectSpawnerView>& spawner : _spawners) {
+            if (!spawner) continue;
+            for (GameObject* child : spawner->GetGameObject().Children())
+                if (_hazardObjects.size() < kMaxHazards) _hazardObjects.emplace_back(child);
+        }
     }
     std::swap(_hazards, _previousHazards);
     _hazards.clear();
-    for (const Ref<GameObject>& ref : _enemies) {
+    for (const Ref<GameObject>& ref : _hazardObjects) {
         GameObject* o = ref.Get();
         if (!o || !o->ActiveInHierarchy()) continue;
         Collider* collider = o->GetComponent<Collider>();

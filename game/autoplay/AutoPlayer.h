@@ -20,8 +20,13 @@
 #include <vector>
 
 class Button;
+class EnemyView;
+class FinishBoxView;
 class GameObject;
 class Log;
+class MainController;
+class ObjectSpawnerView;
+class PilaView;
 class World;
 
 struct AutoPlayResult {
@@ -55,6 +60,7 @@ private:
     };
 
     // --- the screen ---
+    void LookAtScreen();  // takes in the buttons there are
     Button* FindButton(const char* caption) const;
     void Tap(Button& button, std::vector<InputEvent>& out);
     void FingerDown(Vector2 at, std::vector<InputEvent>& out);
@@ -65,6 +71,7 @@ private:
     void BeginAttempt();
     void EndAttempt(bool won);
     void Steer(const Time& time, std::vector<InputEvent>& out);
+    void TakeInLevel();
     void GatherHazards(float dt);
     bool GroundAt(const Vector3& at, float referenceY, float& groundY) const;
     float ScoreHeading(const Vector3& from, const Vector3& heading, const Vector3& goal, float speed) const;
@@ -104,8 +111,15 @@ private:
     int _framesInPlay = 0;
     Vector3 _heading{0.0f, 0.0f, 1.0f};
 
+    // What the scene holds, taken in when an attempt begins, so that steering allocates nothing.
+    std::vector<Ref<Button>> _buttons;
+    Ref<MainController> _main;
+    Ref<FinishBoxView> _finish;
+    std::vector<Ref<EnemyView>> _characters;
+    std::vector<Ref<PilaView>> _saws;
+    std::vector<Ref<ObjectSpawnerView>> _spawners;
+    std::vector<Ref<GameObject>> _hazardObjects;
     std::vector<Hazard> _hazards;
     std::vector<Hazard> _previousHazards;
-    std::vector<Ref<GameObject>> _enemies;
     int _refreshCountdown = 0;
 };
