@@ -14,7 +14,11 @@ void VirtualCameraView::Start()
     else
         GetLog().Warning("VirtualCameraView on '{}': the object has no VirtualCamera", GetGameObject().Name());
     _hub = GameEvents::Current;
-    if (GameEvents* hub = _hub.Get()) hub->OnSettingActiveCamera.Subscribe(this, &VirtualCameraView::SetActiveCamera);
+    if (GameEvents* hub = _hub.Get())
+        hub->OnSettingActiveCamera.Subscribe(this, &VirtualCameraView::SetActiveCamera);
+    else
+        GetLog().Warning("VirtualCameraView on '{}': there is no GameEvents hub; it will not answer to camera names",
+                         GetGameObject().Name());
 }
 
 void VirtualCameraView::OnDestroy()

@@ -149,4 +149,20 @@ TEST_F(CameraFixture, ARigWithoutACameraViewIsReported)
     Frame();  // and the follow does nothing
 }
 
+TEST_F(CameraFixture, AVirtualCameraWithoutAHubOrACameraSaysSo)
+{
+    CreateMainController();
+    LogCapture log(world.GetLog());
+    GameObject& bare = world.CreateObject("Bare View");
+    bare.AddComponent<VirtualCameraView>();
+    world.Destroy(hub->GetGameObject());
+    Frame();  // the hub goes at the end of this frame, the bare view starts in it
+    GameObject& late = world.CreateObject("Late Camera");
+    late.AddComponent<VirtualCamera>();
+    late.AddComponent<VirtualCameraView>();
+    Frame();
+    EXPECT_TRUE(log.Contains("VirtualCameraView on 'Bare View': the object has no VirtualCamera"));
+    EXPECT_TRUE(log.Contains("VirtualCameraView on 'Late Camera': there is no GameEvents hub"));
+}
+
 }  // namespace
