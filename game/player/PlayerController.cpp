@@ -31,11 +31,11 @@ PlayerController::PlayerController(MainController& main) : BaseController(main)
     for (size_t i = 0; i < _danceTriggers.size(); ++i) _danceTriggers[i] = "Dance " + std::to_string(i);
 }
 
+// The World's systems outlive its objects, so the scene manager is still there when the main
+// controller lets its controllers go.
 PlayerController::~PlayerController()
 {
-    if (!_listeningToScenes) return;
-    if (auto* scenes = Main().GetWorld().GetSystem<SceneManager>())
-        scenes->OnSceneLoaded.Unsubscribe(this, &PlayerController::OnSceneLoaded);
+    if (_scenes) _scenes->OnSceneLoaded.Unsubscribe(this, &PlayerController::OnSceneLoaded);
 }
 
 void PlayerController::Initialize()
@@ -59,10 +59,8 @@ void PlayerController::Initialize()
     }
     if (InputEvents* input = InputEvents::current)
         input->OnDoubleTouchEvent.Subscribe(this, &PlayerController::OnDoubleTouchEvent);
-    if (auto* scenes = Main().GetWorld().GetSystem<SceneManager>()) {
-        scenes->OnSceneLoaded.Subscribe(this, &PlayerController::OnSceneLoaded);
-        _listeningToScenes = true;
-    }
+    if ((_scenes = Main().GetWorld().GetSystem<SceneManager>()))
+        _scenes->OnSceneLoaded.Subscribe(this, &PlayerController::OnSceneLoaded);
 }
 
 void PlayerController::Execute()

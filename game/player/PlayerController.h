@@ -28,6 +28,7 @@
 class GameObject;
 class MainController;
 class PlayerView;
+class SceneManager;
 class Transform;
 
 class PlayerController final : public BaseController, public IExecute {
@@ -80,5 +81,5 @@ private:
 
     std::array<std::string, 6> _danceTriggers;
     bool _placeWhenLoaded = false;  // a reset is waiting for the new level's start marker
-    bool _listeningToScenes = false;
+    SceneManager* _scenes = nullptr;  // whose OnSceneLoaded this listens to
 };
