@@ -215,7 +215,7 @@ void AutoPlayer::BeginAttempt()
     ++_attempts;
     _attemptStart = _world.GetTime().GameTimeExact();
     _bankAtStart = StoredBank();
-    _levelName = "?";
+    _levelName.assign(1, '?');  // a literal here trips GCC 12's false -Wrestrict warning
     if (auto* scenes = _world.GetSystem<SceneManager>())
         for (Scene* scene : scenes->LoadedScenes())
             if (IsLevelScene(*scene)) _levelName = scene->Name();

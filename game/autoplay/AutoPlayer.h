@@ -48,6 +48,8 @@ public:
     const std::vector<AutoPlayResult>& Results() const { return _results; }
     int LevelsWon() const { return _won; }
     bool Done() const { return _phase == Phase::Done; }
+    // In a level, steering (from the tap on the start button to the end screen).
+    bool Playing() const { return _phase == Phase::Playing; }
 
 private:
     enum class Phase { Menu, Playing, EndScreen, Done };
