@@ -3,6 +3,10 @@
 
 #include "EconomyFixture.h"
 
+#include "engine/physics/RegisterPhysics.h"
+#include "engine/render/RegisterRenderComponents.h"
+#include "engine/scene/Scenes.h"
+
 #include <cmath>
 
 namespace {
@@ -171,4 +175,22 @@ TEST_F(EconomyTest, CoinsOfALaterRunFindThatRunsController)
     Coin(100, Vector3(0));
     Frames(1);
     EXPECT_EQ(Coins().CoinCount(), 1u);
+}
+
+TEST_F(EconomyTest, CoinPrefabPaysAHundredToThePlayer)
+{
+    auto& scenes = world->AddSystem<SceneManager>(*world, LEGWORK_CONTENT_DIR);
+    RegisterPhysicsComponents(scenes.Registry());
+    RegisterRenderComponents(scenes.Registry());
+    RegisterEconomyComponents(scenes.Registry());
+    StartGame();
+    auto prefab = scenes.GetResources().LoadPrefab("Collectables/Coin");
+    ASSERT_NE(prefab, nullptr);
+    GameObject& coin = Instantiate(*world, *prefab, Vector3(0, 1, 10), math::Identity());
+    Frames(1);
+    ASSERT_EQ(Coins().CoinCount(), 1u);
+    EXPECT_EQ(coin.GetComponent<CollectableView>()->Value(), 100);
+    WalkThrough(*this, Body("Player", Vector3(0, 0.9f, 0)), coin.GetTransform().Position() - Vector3(0, 0.1f, 0));
+    EXPECT_EQ(Coins().Bank(), 100);
+    EXPECT_EQ(Coins().CoinCount(), 0u);
 }
