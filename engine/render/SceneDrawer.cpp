@@ -246,6 +246,14 @@ bool SceneDrawer::Draw(const ViewRequest& view, const std::vector<MeshRenderer*>
     Frustum lightFrustum(lightViewProj);
 
     // --- gather the instances ---
+    // Room for every shape in every list up front, so a camera that comes upon more shapes than
+    // before does not make the lists grow mid-level.
+    if (_upload.capacity() < 2 * meshes.size()) {
+        for (auto& v : _opaque) v.reserve(meshes.size());
+        for (auto& v : _casters) v.reserve(meshes.size());
+        _transparent.reserve(meshes.size());
+        _upload.reserve(2 * meshes.size());
+    }
     for (auto& v : _opaque) v.clear();
     for (auto& v : _casters) v.clear();
     _transparent.clear();
