@@ -14,6 +14,7 @@
 #include "game/ui/ButtonWiring.h"
 #include "game/ui/UIController.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -86,14 +87,14 @@ void ShopMenuView::CollectSkins()
                              name);
             continue;
         }
-        _skins.push_back(skin);
+        _skins.emplace_back(skin);
     }
     if (_skins.empty()) GetLog().Warning("Shop: the player character {} carries no skins", player->Name());
 }
 
 void ShopMenuView::LoadSkins()
 {
-    for (PlayerSkinUIView* skin : _skins) {
+    for (const Ref<PlayerSkinUIView>& skin : _skins) {
         switch (_saveData->LoadInt(skin->GetGameObject().Name())) {
         case 2: skin->ChangeState(SkinState::Selected); break;
         case 1: skin->ChangeState(SkinState::Unlocked); break;
@@ -106,14 +107,22 @@ void ShopMenuView::LoadSkins()
 
 void ShopMenuView::SortSkins()
 {
+    ForgetVanishedSkins();
     SortSkins(_skins);
+}
+
+// The skins live in the player's tree, which lasts the whole run; should one go anyway, the shop
+// drops it rather than show a tile for nothing.
+void ShopMenuView::ForgetVanishedSkins()
+{
+    std::erase_if(_skins, [](const Ref<PlayerSkinUIView>& skin) { return !skin; });
 }
 
 // Three passes, in place. 1: every Selected skin is swapped to the front in turn. 2: behind the
 // front entry, Selected skins become Unlocked (in memory) and the common skins are gathered in
 // their order right after the front. 3: the rare ones are gathered after the commons; what is left
 // (legendary) ends up last. The front entry stays put when nothing is selected.
-void ShopMenuView::SortSkins(std::vector<PlayerSkinUIView*>& skins)
+void ShopMenuView::SortSkins(std::vector<Ref<PlayerSkinUIView>>& skins)
 {
     const size_t n = skins.size();
     for (size_t i = 0; i < n; ++i)
@@ -137,13 +146,14 @@ void ShopMenuView::SortSkins(std::vector<PlayerSkinUIView*>& skins)
     }
 }
 
-void ShopMenuView::Swap(PlayerSkinUIView*& skin1, PlayerSkinUIView*& skin2)
+void ShopMenuView::Swap(Ref<PlayerSkinUIView>& skin1, Ref<PlayerSkinUIView>& skin2)
 {
     std::swap(skin1, skin2);
 }
 
 void ShopMenuView::SetupItems()
 {
+    ForgetVanishedSkins();
     for (size_t i = 0; i < _shopItems.size(); ++i) {
         ShopItemUIView* tile = _shopItems[i].Get();
         if (!tile) continue;
@@ -179,7 +189,8 @@ void ShopMenuView::UnlockSkin(PlayerSkinUIView& skin)
 
 void ShopMenuView::SelectingSkin(PlayerSkinUIView& skin)
 {
-    for (PlayerSkinUIView* other : _skins) {
+    ForgetVanishedSkins();
+    for (const Ref<PlayerSkinUIView>& other : _skins) {
         if (other->State() != SkinState::Selected) continue;
         other->ChangeState(SkinState::Unlocked);
         _saveData->SaveData(static_cast<int>(SkinState::Unlocked), other->GetGameObject().Name());

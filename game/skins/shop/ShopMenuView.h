@@ -42,17 +42,18 @@ public:
     void Awake() override;
 
     // The skins in display order and the bank as last shown.
-    const std::vector<PlayerSkinUIView*>& Skins() const { return _skins; }
+    const std::vector<Ref<PlayerSkinUIView>>& Skins() const { return _skins; }
     int BankShown() const { return _bankUI; }
 
     // The shop's order: the selected skin first, then the common, rare and legendary ones (three
     // passes of swaps; see the .cpp). Leaves at most one skin Selected. Public for its tests.
-    static void SortSkins(std::vector<PlayerSkinUIView*>& skins);
+    static void SortSkins(std::vector<Ref<PlayerSkinUIView>>& skins);
 
 private:
     void LoadSkins();
     void SortSkins();
-    static void Swap(PlayerSkinUIView*& skin1, PlayerSkinUIView*& skin2);
+    static void Swap(Ref<PlayerSkinUIView>& skin1, Ref<PlayerSkinUIView>& skin2);
+    void ForgetVanishedSkins();
     void SetupItems();
     void UpdateMoneyText();
     void BuyingSkin(PlayerSkinUIView& skin);
@@ -66,7 +67,7 @@ private:
     Ref<Text> _textMoney;
     Ref<Button> _buttonClose;
     std::vector<Ref<ShopItemUIView>> _shopItems;
-    std::vector<PlayerSkinUIView*> _skins;  // in the player's tree, which lives for the whole run
+    std::vector<Ref<PlayerSkinUIView>> _skins;
     UIController* _controller = nullptr;    // the controller outlives every screen
     std::optional<SaveDataRepo> _saveData;
     int _bankUI = 0;

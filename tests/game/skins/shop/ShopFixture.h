@@ -224,12 +224,12 @@ public:
     std::vector<std::string> Order()
     {
         std::vector<std::string> out;
-        for (PlayerSkinUIView* s : shop->Skins()) out.push_back(s->GetGameObject().Name());
+        for (const Ref<PlayerSkinUIView>& s : shop->Skins()) out.push_back(s->GetGameObject().Name());
         return out;
     }
     PlayerSkinUIView& Skin(const std::string& name)
     {
-        for (PlayerSkinUIView* s : shop->Skins())
+        for (const Ref<PlayerSkinUIView>& s : shop->Skins())
             if (s->GetGameObject().Name() == name) return *s;
         ADD_FAILURE() << "no skin " << name;
         return *shop->Skins().front();

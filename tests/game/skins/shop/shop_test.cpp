@@ -198,7 +198,7 @@ TEST_F(ShopTest, SortingPutsTheSelectedSkinFirstThenCommonRareLegendary)
         t.StartGame(c.skins, static_cast<int>(c.skins.size()));
         EXPECT_EQ(t.Order(), c.order);
         int selected = 0;
-        for (PlayerSkinUIView* s : t.shop->Skins()) selected += s->State() == SkinState::Selected;
+        for (const Ref<PlayerSkinUIView>& s : t.shop->Skins()) selected += s->State() == SkinState::Selected;
         EXPECT_EQ(selected, 1);
         EXPECT_EQ(t.Caption(0), "SELECTED");
     }
