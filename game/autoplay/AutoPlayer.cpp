@@ -36,6 +36,7 @@ constexpr float kRunSpeed = 5.0f;     // what the planner assumes; only the look
 constexpr float kEnemyReach = 14.0f;  // opponents closer than this are run at
 constexpr float kGiveUpSeconds = 120.0f;
 constexpr int kLookFrames = 30;
+constexpr int kLingerFrames = 120;  // the last screen, before the run ends
 constexpr size_t kMaxHazards = 256;  // more than any level drops; beyond it the rest are not seen  // how long a person looks at a new screen before tapping
 
 // World-axis half extents of a collider's shape, scaled and turned with its object.
@@ -143,6 +144,8 @@ void AutoPlayer::Poll(const Time& time, std::vector<InputEvent>& out)
 {
     if (_phase == Phase::Done) {
         FingerUp(out);
+        // The last screen stays a moment, for whoever watches; then the run ends.
+        if (time.FrameCount() >= _quitFrame) _world.RequestQuit();
         return;
     }
     if (_releaseNext) {
@@ -190,7 +193,7 @@ void AutoPlayer::Poll(const Time& time, std::vector<InputEvent>& out)
             FingerUp(out);
             _log.Warning("Autoplay: no way through {} after {} seconds; giving up", _levelName, kGiveUpSeconds);
             _phase = Phase::Done;
-            _world.RequestQuit();
+            _quitFrame = _world.GetTime().FrameCount() + kLingerFrames;
             break;
         }
         Steer(time, out);
@@ -260,7 +263,7 @@ void AutoPlayer::EndAttempt(bool won)
         _log.Info("Autoplay summary: {} of {} levels won in {} attempts, {:.1f} s played", _won, _levels, _attempts,
                   seconds);
         _phase = Phase::Done;
-        _world.RequestQuit();
+        _quitFrame = _world.GetTime().FrameCount() + kLingerFrames;
     }
 }
 

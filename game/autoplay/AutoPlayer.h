@@ -8,7 +8,7 @@
 // It never moves the character itself and knows nothing about any particular level.
 //
 // One log line per attempt (level, won or lost, seconds, coins, kills) and a summary line once
-// `levels` levels have been won; then it asks the World to quit. Main thread only; the World must
+// `levels` levels have been won; two seconds later it asks the World to quit. Main thread only; the World must
 // outlive it.
 
 #include "engine/core/Math.h"
@@ -89,6 +89,7 @@ private:
     Phase _phase = Phase::Menu;
     int _won = 0;
     int _attempts = 0;
+    int64_t _quitFrame = 0;
     std::vector<AutoPlayResult> _results;
 
     // The finger.
