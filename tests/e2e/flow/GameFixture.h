@@ -121,10 +121,10 @@ protected:
     }
 
     // The clickable button on screen with this caption (or object name), as a person sees it.
-    Button* Visible(const std::string& caption) const
+    Button* Visible(const std::string& caption, bool clickable = true) const
     {
         for (Button* button : world->FindObjectsOfType<Button>()) {
-            if (!button->CanBeClicked()) continue;
+            if (clickable && !button->CanBeClicked()) continue;
             Text* label = button->GetGameObject().GetComponentInChildren<Text>();
             if ((label && label->GetText() == caption) || button->GetGameObject().Name() == caption) return button;
         }
