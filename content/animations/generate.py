@@ -139,9 +139,9 @@ def stepped_curve(keys, period):
     return at
 
 
-def pose_track(spec, period, curve=periodic_curve):
-    """spec: {bone: {axis: [(time, degrees), ...]}} -> function t -> {bone: (x, y, z)}."""
-    curves = {bone: {axis: curve(keys, period) for axis, keys in axes.items()} for bone, axes in spec.items()}
+def pose_track(keyed, period, curve=periodic_curve):
+    """keyed: {bone: {axis: [(time, degrees), ...]}} -> function t -> {bone: (x, y, z)}."""
+    curves = {bone: {axis: curve(keys, period) for axis, keys in axes.items()} for bone, axes in keyed.items()}
 
     def at(t):
         out = {}
@@ -229,7 +229,7 @@ def write_json(path, data, compact_keys=True):
 
 def idle():
     T = 3.0
-    spec = {
+    keyed = {
         "Spine": {"x": [(0, 2), (1.5, 3.5)]},
         "Chest": {"x": [(0, 0), (1.5, 1.5)], "y": [(0, -2), (1.5, 2)]},
         "Head": {"x": [(0, -2), (1.5, 0)], "y": [(0, -10), (0.75, -4), (1.5, 8), (2.25, 4)]},
@@ -244,7 +244,7 @@ def idle():
         "RightLowerLeg": {"x": [(0, 3), (1.5, 5)]},
         "RightFoot": {"x": [(0, -1), (1.5, -2)], "z": [(0, -2)]},
     }
-    make_clip("Idle", T, True, pose_track(spec, T), 6,
+    make_clip("Idle", T, True, pose_track(keyed, T), 6,
               hips_at=lambda t: (0.012 * math.sin(2 * math.pi * t / T), 0, 0))
 
 
@@ -341,7 +341,7 @@ def walk():
 
 def falling():
     T = 1.2
-    spec = {
+    keyed = {
         "Spine": {"x": [(0, -14), (0.6, -8)]},
         "Chest": {"x": [(0, -6), (0.6, -2)], "y": [(0, -6), (0.6, 6)]},
         "Head": {"x": [(0, -20), (0.6, -10)]},
@@ -358,7 +358,7 @@ def falling():
         "LeftFoot": {"x": [(0, 25)]},
         "RightFoot": {"x": [(0, 25)]},
     }
-    make_clip("Falling", T, True, pose_track(spec, T), 15, ground=False)
+    make_clip("Falling", T, True, pose_track(keyed, T), 15, ground=False)
 
 
 def kick():
@@ -408,7 +408,7 @@ def dance_disco():
             keys += [(t, a if i % 2 == 0 else b), (t + 0.3, a if i % 2 == 0 else b)]
         return keys
 
-    spec = {
+    keyed = {
         "RightUpperArm": {"z": hits(150, -25, 4) + [(2.0, 40), (3.5, 40)],
                           "x": hits(-25, -35, 4) + [(2.0, 0), (3.5, 0)]},
         "RightLowerArm": {"z": [(0, 0), (1.7, 0), (2.0, -85), (3.6, -85)]},
@@ -422,17 +422,17 @@ def dance_disco():
     # Knees bounce on every beat.
     bounce = [(b * 0.5, 4) for b in range(8)] + [(b * 0.5 + 0.25, 22) for b in range(8)]
     for side in ("Left", "Right"):
-        spec[side + "UpperLeg"] = {"x": scaled(bounce, -0.5)}
-        spec[side + "LowerLeg"] = {"x": bounce}
-        spec[side + "Foot"] = {"x": scaled(bounce, -0.5)}
-    make_clip("Dance0", T, True, pose_track(spec, T), 12)
+        keyed[side + "UpperLeg"] = {"x": scaled(bounce, -0.5)}
+        keyed[side + "LowerLeg"] = {"x": bounce}
+        keyed[side + "Foot"] = {"x": scaled(bounce, -0.5)}
+    make_clip("Dance0", T, True, pose_track(keyed, T), 12)
 
 
 def dance_step_clap():
     T = 4.0  # step-touch to the right and to the left, clapping above the head
     # The hips shift over the standing foot; the free foot lifts and touches beside it.
     shift = periodic_curve([(0, 0), (0.5, 0.09), (1.0, 0.09), (1.5, 0), (2, 0), (2.5, -0.09), (3, -0.09), (3.5, 0)], T)
-    spec = {
+    keyed = {
         "LeftLowerLeg": {"x": [(0, 6), (0.75, 45), (1.25, 6), (2, 6), (3.5, 6)]},
         "LeftUpperLeg": {"x": [(0, -3), (0.75, -25), (1.25, -3), (2, -3), (3.5, -3)]},
         "LeftFoot": {"x": [(0, -3), (0.75, 15), (1.25, -3), (2, -3), (3.5, -3)]},
@@ -449,7 +449,7 @@ def dance_step_clap():
         "Chest": {"z": [(0, 0), (0.75, -7), (1.5, 0), (2.75, 7)]},
         "Head": {"z": [(0, 0), (0.75, 8), (1.5, 0), (2.75, -8)], "x": [(0, -8)]},
     }
-    pose = pose_track(spec, T)
+    pose = pose_track(keyed, T)
 
     def pose_at(t):
         p = pose(t)
@@ -476,7 +476,7 @@ def dance_robot():
     # Upper arms out to the sides with the forearms up or down, then down with the forearms
     # pointing ahead, then straight ahead: one pose a beat.
     up, down = -90, 90  # left forearm turned up or down; the right one mirrors
-    spec = {
+    keyed = {
         "LeftUpperArm": {"z": held([-90, -90, -90, -90, -8, -8, -90, 0]), "x": held([0, 0, 0, 0, 0, 0, 0, -90])},
         "LeftLowerArm": {"z": held([up, up, down, down, 0, 0, up, 0]), "x": held([0, 0, 0, 0, -90, -90, 0, 0])},
         "RightUpperArm": {"z": held([90, 90, 90, 90, 8, 8, 90, 0]), "x": held([0, 0, 0, 0, 0, 0, 0, -90])},
@@ -490,13 +490,13 @@ def dance_robot():
         "RightUpperLeg": {"x": held([-4, -4, -4, -15, -4, -18, -4, -4])},
         "RightFoot": {"x": held([-4, -4, -4, -15, -4, -17, -4, -4])},
     }
-    make_clip("Dance2", T, True, pose_track(spec, T, curve=stepped_curve), 20, linear=True)
+    make_clip("Dance2", T, True, pose_track(keyed, T, curve=stepped_curve), 20, linear=True)
 
 
 def dance_twist():
     T = 2.0  # four beats: the hips twist one way, the shoulders the other, low on bent knees
     beats = [(b * 0.5, 32 if b % 2 else -32) for b in range(4)]
-    spec = {
+    keyed = {
         "Hips": {"y": beats},
         "Spine": {"y": scaled(beats, -0.6), "x": [(0, 12)]},
         "Chest": {"y": scaled(beats, -0.7)},
@@ -516,12 +516,12 @@ def dance_twist():
         "RightFoot": {"x": [(0, -25), (0.25, -18), (0.5, -25), (0.75, -18), (1.0, -25), (1.25, -18), (1.5, -25), (1.75, -18)],
                       "y": scaled(beats, -0.5)},
     }
-    make_clip("Dance3", T, True, pose_track(spec, T), 12)
+    make_clip("Dance3", T, True, pose_track(keyed, T), 12)
 
 
 def dance_cheer():
     T = 2.0  # two jumps: crouch, spring up with the arms thrown into a V, land, bounce
-    spec = {
+    keyed = {
         "LeftUpperArm": {"z": [(0, -20), (0.15, -15), (0.5, -155), (0.75, -150), (0.95, -25)],
                          "x": [(0, 25), (0.15, 35), (0.5, -10), (0.95, 25)]},
         "RightUpperArm": {"z": [(0, 20), (0.15, 15), (0.5, 155), (0.75, 150), (0.95, 25)],
@@ -538,7 +538,7 @@ def dance_cheer():
         "RightFoot": {"x": [(0, -35), (0.15, -40), (0.45, 35), (0.7, 25), (0.9, -35)], "z": [(0, -10)]},
     }
     # Two jumps a loop: the same second of motion twice.
-    half = pose_track(spec, 1.0)
+    half = pose_track(keyed, 1.0)
     air = periodic_curve([(0, 0), (0.2, 0), (0.5, 0.16), (0.78, 0), (0.9, 0)], 1.0)
     make_clip("Dance4", T, True, lambda t: half(t % 1.0), 24, hips_at=lambda t: (0, air(t % 1.0), 0))
 
@@ -546,7 +546,7 @@ def dance_cheer():
 def dance_swing():
     T = 2.0  # arms swing straight from side to side across the hips while the hips sway against them
     swing = [(0, 1), (0.5, -1), (1.0, 1), (1.5, -1)]
-    spec = {
+    keyed = {
         "LeftUpperArm": {"z": scaled(swing, 45, -10), "x": [(0, 25), (0.5, -25), (1.0, -25), (1.5, 25)]},
         "RightUpperArm": {"z": scaled(swing, 45, 10), "x": [(0, -25), (0.5, 25), (1.0, 25), (1.5, -25)]},
         "LeftLowerArm": {"x": [(0, -10)]},
@@ -562,7 +562,7 @@ def dance_swing():
         "RightUpperLeg": {"x": [(0, -15), (0.5, -4), (1.0, -15), (1.5, -4)], "z": scaled(swing, 7)},
         "RightFoot": {"x": [(0, -15), (0.5, -4), (1.0, -15), (1.5, -4)], "z": scaled(swing, -7)},
     }
-    make_clip("Dance5", T, True, pose_track(spec, T), 12,
+    make_clip("Dance5", T, True, pose_track(keyed, T), 12,
               hips_at=lambda t: (-0.05 * math.cos(2 * math.pi * t), 0, 0))
 
 

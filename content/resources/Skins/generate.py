@@ -130,16 +130,16 @@ SKINS = {
 }
 
 
-def build(name, spec):
-    colours = spec["colours"]
-    glow = spec.get("glow", {})
+def build(name, look):
+    colours = look["colours"]
+    glow = look.get("glow", {})
     children = []
     for part, bone, position, scale, mesh, slot in BODY:
-        mesh = spec.get("mesh", {}).get(part, mesh)
-        scale = spec.get("scale", {}).get(part, scale)
-        position = spec.get("position", {}).get(part, position)
+        mesh = look.get("mesh", {}).get(part, mesh)
+        scale = look.get("scale", {}).get(part, scale)
+        position = look.get("position", {}).get(part, position)
         children.append(shape(part, bone, position, scale, mesh, colours[slot], None, glow.get(slot)))
-    for extra in spec.get("extra", []):
+    for extra in look.get("extra", []):
         part, bone, position, scale, mesh, colour = extra[:6]
         rotation = extra[6] if len(extra) > 6 else None
         emissive = extra[7] if len(extra) > 7 else None
@@ -149,11 +149,11 @@ def build(name, spec):
 
 
 def main():
-    for name, spec in SKINS.items():
+    for name, look in SKINS.items():
         path = os.path.join(HERE, name + ".json")
         with open(path, "w") as out:
             out.write("// Made by generate.py in this folder: a skin of the humanoid.\n")
-            skin = build(name, spec)
+            skin = build(name, look)
             out.write('{\n  "name": %s,\n  "children": [\n' % json.dumps(skin["name"]))
             out.write(",\n".join("    " + json.dumps(c) for c in skin["children"]))
             out.write("\n  ]\n}\n")

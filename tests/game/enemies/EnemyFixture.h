@@ -56,7 +56,7 @@ public:
     void Finished(EnemyView&) { raised.push_back("MemberFinish"); }
 };
 
-struct EnemySpec {
+struct EnemySetup {
     Vector3 position{0.0f};
     Vector3 finish{0.0f, 0.0f, 20.0f};
     std::string tag = "Enemy";
@@ -124,7 +124,7 @@ protected:
     }
 
     // An enemy body placed in the world (not yet registered: that happens on its first frame).
-    EnemyView& Enemy(const EnemySpec& spec = {})
+    EnemyView& Enemy(const EnemySetup& details = {})
     {
         std::string text = fmt::format(R"({{
           "name": "Course",
@@ -157,11 +157,11 @@ protected:
             }}
           ]
         }})",
-                                       fmt::arg("fx", spec.finish.x), fmt::arg("fy", spec.finish.y),
-                                       fmt::arg("fz", spec.finish.z), fmt::arg("tag", spec.tag),
-                                       fmt::arg("x", spec.position.x), fmt::arg("y", spec.position.y),
-                                       fmt::arg("z", spec.position.z), fmt::arg("speed", spec.speed),
-                                       fmt::arg("finish", spec.withFinishPoint ? R"(, "_finishPoint": "#finish")" : ""));
+                                       fmt::arg("fx", details.finish.x), fmt::arg("fy", details.finish.y),
+                                       fmt::arg("fz", details.finish.z), fmt::arg("tag", details.tag),
+                                       fmt::arg("x", details.position.x), fmt::arg("y", details.position.y),
+                                       fmt::arg("z", details.position.z), fmt::arg("speed", details.speed),
+                                       fmt::arg("finish", details.withFinishPoint ? R"(, "_finishPoint": "#finish")" : ""));
         Prefab prefab("Test/Enemy", "resources/Test/Enemy.json",
                       ParseObject(nlohmann::json::parse(text), "", [](const std::string& path, const std::string& message) {
                           ADD_FAILURE() << path << ": " << message;
