@@ -38,6 +38,7 @@ TEST_F(ScreenFlow, TheScreenSetHoldsEveryPanelInactiveAndRegistersEachScreen)
     EXPECT_NE(controller->InGame(), nullptr);
     EXPECT_NE(controller->PauseMenu(), nullptr);
     EXPECT_NE(controller->EndGameMenu(), nullptr);
+    EXPECT_NE(controller->ShopMenu(), nullptr);
     EXPECT_NE(controller->Tutorial(), nullptr);
     EXPECT_EQ(Showing(), (Lines{"MainMenu"})) << "after start-up only the main menu shows";
     EXPECT_TRUE(recorder.Take().empty()) << "start-up raises nothing";
@@ -107,6 +108,16 @@ TEST_F(ScreenFlow, WonAndLostLevelsShowTheirEndScreenAndItsButtonLeadsBackToTheM
         EXPECT_EQ(recorder.Take(), (Lines{c.raised}));
         EXPECT_EQ(Showing(), (Lines{"MainMenu"}));
     }
+}
+
+TEST_F(ScreenFlow, TheShopOpensFromTheMainMenuAndClosesBackToItWithoutGameEvents)
+{
+    StartAndRecord();
+    Tap("MainMenu/Safe/ShopButton");
+    EXPECT_EQ(Showing(), (Lines{"Shop"}));
+    Tap("Shop/Safe/Close");
+    EXPECT_EQ(Showing(), (Lines{"MainMenu"}));
+    EXPECT_TRUE(recorder.Take().empty());
 }
 
 TEST_F(ScreenFlow, LevelEndsSwitchFromWhateverScreenShows)

@@ -175,7 +175,9 @@ TEST(ScreenPictures, EveryScreenIsDrawnWithItsButtonsWhereTheLayoutPutsThem)
 
         buttons.ButtonRestartGame();
         buttons.ButtonShop();
-        shoot("shop");
+        Image shop = shoot("shop");
+        auto close = screen.BoxOf("Shop/Safe/Close");
+        EXPECT_TRUE(Near(shop.At(close.x0 + 6, close.Cy()), 0x34457a)) << "the shop's close button";
     }
 }
 
