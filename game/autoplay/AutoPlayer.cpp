@@ -35,9 +35,10 @@ constexpr float kPlayerHeight = 1.9f;
 constexpr float kRunSpeed = 5.0f;     // what the planner assumes; only the look-ahead depends on it
 constexpr float kEnemyReach = 14.0f;  // opponents closer than this are run at
 constexpr float kGiveUpSeconds = 120.0f;
-constexpr int kLookFrames = 30;
+constexpr int kLookFrames = 30;     // how long a person looks at a new screen before tapping
 constexpr int kLingerFrames = 120;  // the last screen, before the run ends
-constexpr size_t kMaxHazards = 256;  // more than any level drops; beyond it the rest are not seen  // how long a person looks at a new screen before tapping
+constexpr const char* kCloseCaption = "\u00d7";  // the advertisement's close button
+constexpr size_t kMaxHazards = 256;  // more than any level drops; beyond it the rest are not seen
 
 // World-axis half extents of a collider's shape, scaled and turned with its object.
 Vector3 HalfExtents(const Collider& collider)
@@ -159,7 +160,15 @@ void AutoPlayer::Poll(const Time& time, std::vector<InputEvent>& out)
         return;
     }
 
-    if (_phase != Phase::Playing) LookAtScreen();
+    if (_phase != Phase::Playing) {
+        LookAtScreen();
+        // A full-screen advertisement takes every touch: close it once its close button shows.
+        if (Button* close = FindButton(kCloseCaption)) {
+            Tap(*close, out);
+            _waitFrames = kLookFrames;
+            return;
+        }
+    }
     switch (_phase) {
     case Phase::Menu:
         if (Button* play = FindButton("PLAY")) {
@@ -192,8 +201,7 @@ void AutoPlayer::Poll(const Time& time, std::vector<InputEvent>& out)
         if (time.GameTimeExact() - _attemptStart > kGiveUpSeconds) {
             FingerUp(out);
             _log.Warning("Autoplay: no way through {} after {} seconds; giving up", _levelName, kGiveUpSeconds);
-            _phase = Phase::Done;
-            _quitFrame = _world.GetTime().FrameCount() + kLingerFrames;
+            Finish();
             break;
         }
         Steer(time, out);
@@ -257,14 +265,18 @@ void AutoPlayer::EndAttempt(bool won)
               r.kills);
     if (won) ++_won;
     _phase = Phase::EndScreen;
-    if (_won >= _levels || _attempts >= _maxAttempts) {
-        double seconds = 0.0;
-        for (const AutoPlayResult& a : _results) seconds += a.seconds;
-        _log.Info("Autoplay summary: {} of {} levels won in {} attempts, {:.1f} s played", _won, _levels, _attempts,
-                  seconds);
-        _phase = Phase::Done;
-        _quitFrame = _world.GetTime().FrameCount() + kLingerFrames;
-    }
+    if (_won >= _levels || _attempts >= _maxAttempts) Finish();
+}
+
+void AutoPlayer::Finish()
+{
+    double seconds = 0.0;
+    for (const AutoPlayResult& a : _results) seconds += a.seconds;
+    const Time& time = _world.GetTime();
+    _log.Info("Autoplay summary: {} of {} levels won in {} attempts, {:.1f} s played, {} frames, {:.1f} s in all", _won,
+              _levels, _attempts, seconds, time.FrameCount(), time.RealTimeExact());
+    _phase = Phase::Done;
+    _quitFrame = time.FrameCount() + kLingerFrames;
 }
 
 int AutoPlayer::CountKills() const

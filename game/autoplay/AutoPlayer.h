@@ -72,6 +72,7 @@ private:
     // --- the level ---
     void BeginAttempt();
     void EndAttempt(bool won);
+    void Finish();  // the summary line, then the run ends
     void Steer(const Time& time, std::vector<InputEvent>& out);
     void TakeInLevel();
     void GatherHazards(float dt);
