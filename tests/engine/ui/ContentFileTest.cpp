@@ -15,7 +15,9 @@ namespace {
 
 class UIContentFiles : public ::testing::Test {
 protected:
-    std::filesystem::path root = std::filesystem::path(LEGWORK_BINARY_DIR) / "ui-content-test";
+    // One folder per test: ctest runs the tests of this file side by side in separate processes.
+    std::filesystem::path root = std::filesystem::path(LEGWORK_BINARY_DIR) / "ui-content-test" /
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
     ManualClock clock;
     World world{clock};
     SceneManager* scenes = nullptr;
