@@ -2,6 +2,7 @@
 // the look's shapes must follow the bones into every frame. The contact sheets are written to
 // <build>/animation-pictures/ for a person to look at.
 
+#include "tests/support/PictureTools.h"
 #include "engine/animation/Animation.h"
 #include "engine/app/Platform.h"
 #include "engine/core/Core.h"
@@ -99,40 +100,6 @@ protected:
         return image;
     }
 
-    // How many pixels show the shirt's orange, and where their middle is.
-    struct Blob {
-        int count = 0;
-        float x = 0, y = 0;
-    };
-    static Blob Shirt(const Image& image)
-    {
-        Blob b;
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x) {
-                Rgba8 p = image.At(x, y);
-                if (p.r > 120 && p.r > p.g + 50 && p.r > p.b + 70) {
-                    ++b.count;
-                    b.x += float(x);
-                    b.y += float(y);
-                }
-            }
-        if (b.count) b.x /= float(b.count), b.y /= float(b.count);
-        return b;
-    }
-
-    // Several frames side by side in one picture.
-    static Image Sheet(const std::vector<Image>& frames)
-    {
-        Image sheet;
-        sheet.width = kWidth * int(frames.size());
-        sheet.height = kHeight;
-        sheet.rgba.assign(size_t(sheet.width) * size_t(sheet.height) * 4, 255);
-        for (size_t i = 0; i < frames.size(); ++i)
-            for (int y = 0; y < kHeight; ++y)
-                std::copy_n(&frames[i].rgba[size_t(y * kWidth) * 4], kWidth * 4,
-                            &sheet.rgba[(size_t(y) * size_t(sheet.width) + i * kWidth) * 4]);
-        return sheet;
-    }
 
     void Save(const Image& image, const std::string& name)
     {
@@ -158,18 +125,18 @@ TEST_F(HumanoidPictures, ARunSeenFromTheSideMovesItsShapesWithTheBones)
     for (int i = 0; i < 20; ++i) Frame(1.0 / 30);
     std::vector<Image> frames;
     for (int i = 0; i < 6; ++i) frames.push_back(Frame(0.66 / 6));  // one stride
-    Save(Sheet(frames), "run.png");
+    Save(picture::Sheet(frames), "run.png");
     std::vector<Image> walk;
     animator->SetFloat("VectorSpeedMagnitude", 0.25f);
     for (int i = 0; i < 20; ++i) Frame(1.0 / 30);
     for (int i = 0; i < 6; ++i) walk.push_back(Frame(1.0 / 6));
-    Save(Sheet(walk), "walk.png");
-    std::vector<Blob> blobs;
-    for (const Image& f : frames) blobs.push_back(Shirt(f));
-    for (const Blob& b : blobs) EXPECT_GT(b.count, 150);
+    Save(picture::Sheet(walk), "walk.png");
+    std::vector<picture::Blob> blobs;
+    for (const Image& f : frames) blobs.push_back(picture::Shirt(f));
+    for (const picture::Blob& b : blobs) EXPECT_GT(b.count, 150);
     // The shirt (torso and upper arms) moves between the frames of a stride.
     float spread = 0;
-    for (const Blob& b : blobs) spread = std::max(spread, std::abs(b.x - blobs[0].x) + std::abs(b.y - blobs[0].y));
+    for (const picture::Blob& b : blobs) spread = std::max(spread, std::abs(b.x - blobs[0].x) + std::abs(b.y - blobs[0].y));
     EXPECT_GT(spread, 1.0f);
 }
 
@@ -183,8 +150,8 @@ TEST_F(HumanoidPictures, EachDanceFromTheFront)
         Frame(0.25);  // through the cross-fade
         std::vector<Image> frames;
         for (int i = 0; i < 8; ++i) frames.push_back(Frame(0.25));
-        Save(Sheet(frames), fmt::format("dance{}.png", d));
-        for (const Image& f : frames) EXPECT_GT(Shirt(f).count, 150) << "dance " << d;
+        Save(picture::Sheet(frames), fmt::format("dance{}.png", d));
+        for (const Image& f : frames) EXPECT_GT(picture::Shirt(f).count, 150) << "dance " << d;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "PlayerFixture.h"
 
+#include "tests/support/PictureTools.h"
 #include "engine/app/Platform.h"
 #include "engine/render/Render.h"
 
@@ -105,45 +106,12 @@ protected:
         return image;
     }
 
-    struct Blob {
-        int count = 0;
-        float x = 0, y = 0;
-    };
-    // The shirt's orange: how many pixels show it, and where their middle is (rows from the top).
-    static Blob Shirt(const Image& image)
-    {
-        Blob b;
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x) {
-                Rgba8 p = image.At(x, y);
-                if (p.r > 120 && p.r > p.g + 50 && p.r > p.b + 70) {
-                    ++b.count;
-                    b.x += float(x);
-                    b.y += float(y);
-                }
-            }
-        if (b.count) b.x /= float(b.count), b.y /= float(b.count);
-        return b;
-    }
-
-    static Image Sheet(const std::vector<Image>& frames)
-    {
-        Image sheet;
-        sheet.width = kWidth * int(frames.size());
-        sheet.height = kHeight;
-        sheet.rgba.assign(size_t(sheet.width) * size_t(sheet.height) * 4, 255);
-        for (size_t i = 0; i < frames.size(); ++i)
-            for (int y = 0; y < kHeight; ++y)
-                std::copy_n(&frames[i].rgba[size_t(y * kWidth) * 4], kWidth * 4,
-                            &sheet.rgba[(size_t(y) * size_t(sheet.width) + i * kWidth) * 4]);
-        return sheet;
-    }
 
     void Save(const std::vector<Image>& frames, const std::string& name)
     {
         std::filesystem::path folder = std::filesystem::path(LEGWORK_BINARY_DIR) / "player-pictures";
         std::filesystem::create_directories(folder);
-        EXPECT_TRUE(SavePng(Sheet(frames), (folder / name).string(), world->GetLog()));
+        EXPECT_TRUE(SavePng(picture::Sheet(frames), (folder / name).string(), world->GetLog()));
     }
 
     void Drag(Vector2 from, Vector2 to)
@@ -182,7 +150,7 @@ TEST_F(PlayerPictures, ARunFollowedFromBehindAndFromTheSide)
         frames.push_back(Frame(0.1));
     }
     Save(frames, "run.png");
-    for (const Image& f : frames) EXPECT_GT(Shirt(f).count, 150);
+    for (const Image& f : frames) EXPECT_GT(picture::Shirt(f).count, 150);
     EXPECT_GT(player->Position().z, -3.0f) << "it ran";
     EXPECT_NEAR(player->Position().y, 0.0f, 1e-3f);
 }
@@ -202,7 +170,7 @@ TEST_F(PlayerPictures, AFallOffTheEnd)
     Save(frames, "fall.png");
     EXPECT_TRUE(player->GetAnimator()->GetBool("InFalling"));
     EXPECT_LT(heights.back(), heights.front() - 0.5f);
-    EXPECT_GT(Shirt(frames.back()).y, Shirt(frames[1]).y) << "the shirt goes down the picture";
+    EXPECT_GT(picture::Shirt(frames.back()).y, picture::Shirt(frames[1]).y) << "the shirt goes down the picture";
 }
 
 TEST_F(PlayerPictures, TheCollapseAfterAHit)
@@ -213,8 +181,8 @@ TEST_F(PlayerPictures, TheCollapseAfterAHit)
     std::vector<Image> frames;
     for (int i = 0; i < 6; ++i) frames.push_back(Frame(0.12));
     Save(frames, "hit.png");
-    EXPECT_GT(Shirt(frames.back()).y, Shirt(frames.front()).y + 5) << "the body sank";
-    EXPECT_GT(Shirt(frames.back()).count, 100) << "the look follows the loose bones";
+    EXPECT_GT(picture::Shirt(frames.back()).y, picture::Shirt(frames.front()).y + 5) << "the body sank";
+    EXPECT_GT(picture::Shirt(frames.back()).count, 100) << "the look follows the loose bones";
 }
 
 TEST_F(PlayerPictures, TheDanceFacesTheCameraBehind)
@@ -231,10 +199,10 @@ TEST_F(PlayerPictures, TheDanceFacesTheCameraBehind)
         frames.push_back(Frame(0.25));
     }
     Save(frames, "dance.png");
-    for (const Image& f : frames) EXPECT_GT(Shirt(f).count, 150);
+    for (const Image& f : frames) EXPECT_GT(picture::Shirt(f).count, 150);
     float spread = 0;
     for (const Image& f : frames) {
-        Blob b = Shirt(f), first = Shirt(frames[0]);
+        picture::Blob b = picture::Shirt(f), first = picture::Shirt(frames[0]);
         spread = std::max(spread, std::abs(b.x - first.x) + std::abs(b.y - first.y));
     }
     EXPECT_GT(spread, 1.0f) << "it moves";

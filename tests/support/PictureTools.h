@@ -1,0 +1,50 @@
+#pragma once
+// Small helpers for tests that look at rendered pictures of characters.
+
+#include "engine/render/Image.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace picture {
+
+// How many pixels show a colour, and where their middle is (rows from the top).
+struct Blob {
+    int count = 0;
+    float x = 0, y = 0;
+};
+
+// The characters' default shirt: a strong orange.
+inline Blob Shirt(const Image& image)
+{
+    Blob b;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            Rgba8 p = image.At(x, y);
+            if (p.r > 120 && p.r > p.g + 50 && p.r > p.b + 70) {
+                ++b.count;
+                b.x += float(x);
+                b.y += float(y);
+            }
+        }
+    if (b.count) b.x /= float(b.count), b.y /= float(b.count);
+    return b;
+}
+
+// Frames of the same size side by side in one picture, for looking at a motion at a glance.
+inline Image Sheet(const std::vector<Image>& frames)
+{
+    Image sheet;
+    if (frames.empty()) return sheet;
+    const int w = frames.front().width, h = frames.front().height;
+    sheet.width = w * int(frames.size());
+    sheet.height = h;
+    sheet.rgba.assign(size_t(sheet.width) * size_t(sheet.height) * 4, 255);
+    for (size_t i = 0; i < frames.size(); ++i)
+        for (int y = 0; y < h; ++y)
+            std::copy_n(&frames[i].rgba[size_t(y * w) * 4], w * 4,
+                        &sheet.rgba[(size_t(y) * size_t(sheet.width) + i * size_t(w)) * 4]);
+    return sheet;
+}
+
+}  // namespace picture
