@@ -1,7 +1,6 @@
 #include "game/player/LeftLegAttackCollider.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "game/core/GameEvents.h"
 #include "game/core/TagManager.h"
@@ -11,10 +10,8 @@ void LeftLegAttackCollider::OnTriggerEnter(Collider& other)
 {
     GameObject& object = other.GetGameObject();
     if (!object.CompareTag(TagManager::Enemy)) return;
+    // Falling objects and saw blades are tagged "Enemy" too, so that they hurt; a kick does nothing
+    // to them.
     EnemyView* enemy = object.GetComponent<EnemyView>();
-    if (!enemy) {
-        GetLog().Warning("LeftLegAttackCollider: {} is tagged Enemy but has no EnemyView", object.Name());
-        return;
-    }
-    if (GameEvents::Current) GameEvents::Current->EnemyGetDamage(*enemy);
+    if (enemy && GameEvents::Current) GameEvents::Current->EnemyGetDamage(*enemy);
 }
