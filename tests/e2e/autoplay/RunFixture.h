@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,19 +21,7 @@ namespace e2e {
 
 class GameRun : public ::testing::Test {
 protected:
-    std::filesystem::path folder;
-
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "legwork-e2e-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
+    TempFolder folder{"legwork-e2e"};
 
     std::string StorePath() const { return (folder / "store.sqlite").string(); }
     std::string LogPath() const { return (folder / "run.log").string(); }
