@@ -90,13 +90,13 @@ TEST_F(ShippedLevel, Level0EnemiesStandRunAndFallAsRagdollsAndMembersLineUp)
     }
 
     // The members reach the finish box and line up there, once each.
-    for (int i = 0; i < 600 && controller->PositionIndex() < 3; ++i) Frame();
+    for (int i = 0; i < 3000 && controller->PositionIndex() < 3; ++i) Frame();
     EXPECT_EQ(controller->PositionIndex(), 3);
     for (EnemyView* m : members) {
         SCOPED_TRACE(m->GetGameObject().Name());
         EXPECT_EQ(m->State(), EnemyStates::Finishing);
-        EXPECT_GT(m->Position().z, 28.0f);
-        EXPECT_LT(m->Position().z, 31.0f);
+        EXPECT_GT(m->Position().z, 112.0f);
+        EXPECT_LT(m->Position().z, 115.0f);
         EXPECT_NEAR(glm::distance(m->GetTransform().Forward(), Vector3(0, 0, -1)), 0.0f, 1e-4f);
     }
     Frame(50);

@@ -51,7 +51,7 @@ TEST_F(Level0Pictures, EnemiesStandRunDieAsRagdollsAndMembersLineUp)
     LoadLevel0();
     // The finish before anyone is there; members wear random skins, so the line-up is told by
     // what changed in this view.
-    const Vector3 finishView(0, 3, 22.5f), finishMiddle(0, 1, 29.5f);
+    const Vector3 finishView(0, 3, 106.5f), finishMiddle(0, 1, 113.5f);
     Look(finishView, finishMiddle);
     Frame(10);
     Image empty = Shot("level0-0-finish-empty");
@@ -80,7 +80,7 @@ TEST_F(Level0Pictures, EnemiesStandRunDieAsRagdollsAndMembersLineUp)
     Image lying = Shot("level0-4-lying");
     EXPECT_GT(Count(lying, kEnemyShirt), 30);
 
-    for (int i = 0; i < 600 && controller->PositionIndex() < 3; ++i) Frame();
+    for (int i = 0; i < 3000 && controller->PositionIndex() < 3; ++i) Frame();
     ASSERT_EQ(controller->PositionIndex(), 3);
     camera->GetComponent<Camera>()->SetFieldOfView(50);
     Look(finishView, finishMiddle);
