@@ -13,9 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <filesystem>
 #include <memory>
@@ -34,12 +31,6 @@ protected:
         options.width = kWidth;
         options.height = kHeight;
         options.graphics = true;
-#if defined(__SANITIZE_ADDRESS__)
-        // Mesa keeps a few blocks of its own (the context, compiled shaders) for the life of the
-        // process; they are not ours. The animation code these pictures use is leak-checked by
-        // the other tests.
-        __lsan_disable();
-#endif
         platform = CreateHeadlessPlatform(options);
         world = std::make_unique<World>(platform->GetClock());
         world->GetLog().SetConsole(false);
@@ -76,9 +67,6 @@ protected:
     {
         world.reset();
         platform.reset();
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
     }
 
     // The camera looks at the character from `from`, the sun shines from over its shoulder.

@@ -14,9 +14,6 @@
 
 #include <filesystem>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace enemies_test {
 
@@ -35,7 +32,6 @@ protected:
     EnemyController* controller = nullptr;
     EventLog journal;
     GameObject* camera = nullptr;
-    bool lsanDisabled = false;
 
     void Build(bool pictures, int width = 360, int height = 640)
     {
@@ -44,14 +40,6 @@ protected:
         options.height = height;
         options.frameStep = kFrame;
         options.graphics = pictures;
-#if defined(__SANITIZE_ADDRESS__)
-        // Mesa keeps a few blocks of its own for the life of the process; the game code these
-        // pictures use is leak-checked by the other tests.
-        if (pictures) {
-            __lsan_disable();
-            lsanDisabled = true;
-        }
-#endif
         platform = CreateHeadlessPlatform(options);
         world = std::make_unique<World>(platform->GetClock());
         world->GetLog().SetConsole(false);
@@ -89,9 +77,6 @@ protected:
         log.reset();
         world.reset();
         platform.reset();
-#if defined(__SANITIZE_ADDRESS__)
-        if (lsanDisabled) __lsan_enable();
-#endif
     }
 
     Scene* LoadLevel0()

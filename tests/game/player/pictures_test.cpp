@@ -9,9 +9,6 @@
 #include "engine/app/Platform.h"
 #include "engine/render/Render.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <filesystem>
 
@@ -30,10 +27,6 @@ protected:
         options.width = kWidth;
         options.height = kHeight;
         options.graphics = true;
-#if defined(__SANITIZE_ADDRESS__)
-        // Mesa keeps a few blocks of its own for the life of the process.
-        __lsan_disable();
-#endif
         platform = CreateHeadlessPlatform(options);
         world = std::make_unique<World>(platform->GetClock());
         world->GetLog().SetConsole(false);
@@ -79,9 +72,6 @@ protected:
     {
         world.reset();
         platform.reset();
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
     }
 
     // The camera looks at `target` from `from`; the sun shines from over its shoulder.
