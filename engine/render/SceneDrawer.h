@@ -1,12 +1,16 @@
 #pragma once
-// SceneDrawer: the GL side of the Renderer (internal to engine/render). Draws one view: the shadow
-// map of the light, the opaque shapes instanced by kind, the sky behind them, then see-through
-// shapes back to front. Keeps its buffers between frames, so a running level allocates nothing.
-// Needs a current GL context; re-creates its GL objects when the context changed.
+// SceneDrawer: the GL side of the Renderer (internal to engine/render). Draws one view in steps:
+// fit the light's shadow map around the view, gather the shapes and cull them, upload their
+// instances at once, then the passes: the shadow map, the opaque shapes instanced by kind, the sky
+// behind them, and see-through shapes back to front. Keeps its buffers between frames, so a
+// running level allocates nothing. Needs a current GL context; re-creates its GL objects when the
+// context changed.
 
 #include "engine/core/Math.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ShaderProgram.h"
+#include "engine/render/ScenePrograms.h"
+#include "engine/render/SceneView.h"
+#include "engine/render/ShadowFit.h"
 
 #include <array>
 #include <cstdint>
@@ -15,31 +19,6 @@
 class Light;
 class Log;
 struct RenderStats;
-
-// The look of the scene, resolved from RenderSettings or the defaults.
-struct SceneLook {
-    Vector3 ambient;
-    Vector3 skyTop;
-    Vector3 skyBottom;
-    Vector3 fogColor;
-    float fogStart = 0.0f;
-    float fogEnd = 1.0f;
-    bool fog = false;
-};
-
-struct ViewRequest {
-    Vector3 position{0.0f};
-    Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    float fieldOfView = 60.0f;
-    float nearClip = 0.3f;
-    float farClip = 200.0f;
-    int cullingMask = -1;
-    unsigned framebuffer = 0;
-    int width = 1;
-    int height = 1;
-    bool clearToSky = true;
-    Vector4 background{0.0f};
-};
 
 class SceneDrawer {
 public:
@@ -74,13 +53,35 @@ private:
     void Abandon();
     void Release();
     void EnsureShadowMap(int size);
-    void DrawShadowMap(const Matrix4& lightViewProj);
+
+    // --- the steps of a view, in order ---
+    // Sorts the shapes of the view into the opaque, caster and see-through lists, and notes the
+    // height band they take up for the next frame's shadow fit. Returns the number of casters.
+    int GatherAndCull(const ViewRequest& view, const ViewFrame& frame, const ShadowFit& shadow,
+                      const std::vector<MeshRenderer*>& meshes, const SceneLook& look);
+    // Opaque near to far, see-through far to near.
+    void SortByDistance();
+    // One buffer for every list, remembering where each batch starts.
+    void UploadInstances();
+    void ResetDrawState();
+    void DrawShadowPass(const ShadowFit& shadow, RenderStats& stats);
+    void BeginViewPass(const ViewRequest& view, const SceneLook& look);
+    void SetLitUniforms(const LitProgram& lit, const ViewRequest& view, const ViewFrame& frame,
+                        const ShadowFit& shadow, const Light* light, const SceneLook& look);
+    void DrawOpaquePass(RenderStats& stats);
+    void DrawSkyPass(const ViewRequest& view, const ViewFrame& frame, const SceneLook& look, RenderStats& stats);
+    void DrawTransparentPass(const LitProgram& lit, RenderStats& stats);
+    // Leaves the state the overlays are promised.
+    void RestoreOverlayState();
+
     void DrawBatch(int mesh, size_t firstInstance, size_t count);
 
     Log& _log;
     uint64_t _generation = 0;
     bool _failed = false;
-    ShaderProgram _lit, _litPlain, _shadow, _sky;  // _litPlain: without shadows
+    LitProgram _lit, _litPlain;  // _litPlain: without shadows
+    ShadowProgram _shadow;
+    SkyProgram _sky;
     std::array<GpuMesh, kMeshCount> _meshes{};
     unsigned _instanceBuffer = 0;
     size_t _instanceCapacity = 0;
@@ -95,4 +96,7 @@ private:
     std::array<std::vector<Instance>, kMeshCount> _casters;
     std::vector<Placed> _transparent;
     std::vector<Instance> _upload;
+    // Where each list starts in the uploaded buffer.
+    std::array<size_t, kMeshCount> _opaqueAt{}, _casterAt{};
+    size_t _transparentAt = 0;
 };

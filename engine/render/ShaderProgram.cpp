@@ -78,4 +78,4 @@ bool ShaderProgram::Build(const char* name, const char* vertexBody, const char* 
     return true;
 }
 
-int ShaderProgram::Uniform(const char* name) const { return _id ? glGetUniformLocation(_id, name) : -1; }
+int ShaderProgram::Location(const char* name) const { return _id ? glGetUniformLocation(_id, name) : -1; }

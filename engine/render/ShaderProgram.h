@@ -19,7 +19,9 @@ public:
     bool Build(const char* name, const char* vertexBody, const char* fragmentBody, Log& log,
                const char* defines = "");
     unsigned Id() const { return _id; }
-    int Uniform(const char* name) const;
+    // Asks GL where a uniform lives (-1 when the program has none by that name). A look-up in
+    // the driver: done once after Build, never per draw.
+    int Location(const char* name) const;
     // Forgets the GL name without deleting it (its context is gone).
     void Abandon() { _id = 0; }
     void Release();

@@ -1,0 +1,211 @@
+// The GL passes of a SceneDrawer view: the shadow map, the opaque shapes, the sky and the
+// see-through shapes, over the instances UploadInstances put in the buffer.
+
+#include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneDrawer.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace {
+
+// The sky's grid over the screen.
+constexpr int kSkyColumns = 6;
+constexpr int kSkyRows = 24;
+
+void SetVector(int location, const Vector3& v) { glUniform3f(location, v.x, v.y, v.z); }
+
+}  // namespace
+
+void SceneDrawer::EnsureShadowMap(int size)
+{
+    if (_shadowTexture && _shadowSize == size) return;
+    if (!_shadowTexture) {
+        glGenTextures(1, &_shadowTexture);
+        glGenFramebuffers(1, &_shadowFramebuffer);
+    }
+    _shadowSize = size;
+    glBindTexture(GL_TEXTURE_2D, _shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTexture, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneDrawer::DrawBatch(int mesh, size_t firstInstance, size_t count)
+{
+    if (count == 0) return;
+    const GpuMesh& m = _meshes[size_t(mesh)];
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    const char* base = reinterpret_cast<const char*>(firstInstance * sizeof(Instance));
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), base + c * 4 * sizeof(float));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), base + offsetof(Instance, color));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), base + offsetof(Instance, emissive));
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(count));
+}
+
+void SceneDrawer::ResetDrawState()
+{
+    // The shapes are wound counter-clockwise in the scene's frame; the mirrored view turns that
+    // clockwise on screen.
+    glFrontFace(GL_CW);
+    // Whatever an overlay (or anyone) left behind.
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+void SceneDrawer::DrawShadowPass(const ShadowFit& shadow, RenderStats& stats)
+{
+    EnsureShadowMap(shadow.size);
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    glViewport(0, 0, shadow.size, shadow.size);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glViewport(1, 1, shadow.size - 2, shadow.size - 2);  // the border stays clear
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    // The faces turned away from the light are enough for closed shapes, and half the work.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(_shadow.program.Id());
+    glUniformMatrix4fv(_shadow.lightViewProj, 1, GL_FALSE, glm::value_ptr(shadow.lightViewProj));
+    for (int s = 0; s < kMeshCount; ++s) {
+        DrawBatch(s, _casterAt[size_t(s)], _casters[size_t(s)].size());
+        if (!_casters[size_t(s)].empty()) ++stats.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void SceneDrawer::BeginViewPass(const ViewRequest& view, const SceneLook& look)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, view.framebuffer);
+    glViewport(0, 0, view.width, view.height);
+    if (view.clearToSky)
+        glClearColor(look.fogColor.r, look.fogColor.g, look.fogColor.b, 1.0f);
+    else
+        glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
+    // The sky is drawn over every pixel the shapes leave, so only a picture without it needs its
+    // colour cleared.
+    glClear(view.clearToSky ? GL_DEPTH_BUFFER_BIT : (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+}
+
+void SceneDrawer::SetLitUniforms(const LitProgram& lit, const ViewRequest& view, const ViewFrame& frame,
+                                 const ShadowFit& shadow, const Light* light, const SceneLook& look)
+{
+    Vector3 lightColor(0.0f);
+    Vector3 lightDir(0.0f, -1.0f, 0.0f);
+    if (light) {
+        lightColor = Vector3(light->Color()) * light->Intensity();
+        lightDir = light->Direction();
+    }
+    glUseProgram(lit.program.Id());
+    glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(frame.viewProj));
+    glUniformMatrix4fv(lit.lightViewProj, 1, GL_FALSE, glm::value_ptr(shadow.lookup));
+    glUniform1f(lit.normalBias, shadow.texelWorld * 2.5f);
+    SetVector(lit.lightDir, lightDir);
+    SetVector(lit.lightColor, lightColor);
+    SetVector(lit.ambient, look.ambient);
+    SetVector(lit.skyTop, look.skyTop);
+    SetVector(lit.cameraPos, view.position);
+    SetVector(lit.cameraForward, view.rotation * Vector3(0.0f, 0.0f, 1.0f));
+    glUniform1f(lit.shadowStrength, shadow.on ? light->ShadowStrength() : 0.0f);
+    glUniform2f(lit.shadowFade, shadow.far * 0.8f, shadow.far);
+    float texel = shadow.size > 0 ? 1.0f / float(shadow.size) : 0.0f;
+    glUniform2f(lit.shadowTexel, texel, texel);
+    SetVector(lit.fogColor, look.fogColor);
+    if (look.fog)
+        glUniform2f(lit.fogRange, look.fogStart, 1.0f / (look.fogEnd - look.fogStart));
+    else
+        glUniform2f(lit.fogRange, 0.0f, 0.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadow.on ? _shadowTexture : 0);
+    glUniform1i(lit.shadowMap, 0);
+}
+
+void SceneDrawer::DrawOpaquePass(RenderStats& stats)
+{
+    // The ground (planes) last: most of it is hidden behind what stands on it.
+    for (int s = 0; s < kMeshCount; ++s) {
+        size_t count = _opaque[size_t(s)].size();
+        DrawBatch(s, _opaqueAt[size_t(s)], count);
+        if (count) {
+            ++stats.drawCalls;
+            stats.instances += int(count);
+            stats.triangles += int(count) * _meshes[size_t(s)].indexCount / 3;
+        }
+    }
+}
+
+void SceneDrawer::DrawSkyPass(const ViewRequest& view, const ViewFrame& frame, const SceneLook& look,
+                              RenderStats& stats)
+{
+    // The sky fills what the shapes left, at the far plane.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(_sky.program.Id());
+    Matrix4 inv = glm::inverse(frame.viewProj);
+    glUniformMatrix4fv(_sky.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    SetVector(_sky.cameraPos, view.position);
+    SetVector(_sky.skyTop, look.skyTop);
+    SetVector(_sky.skyBottom, look.skyBottom);
+    SetVector(_sky.fogColor, look.fogColor);
+    glUniform1f(_sky.fogOn, look.fog ? 1.0f : 0.0f);
+    glUniform2f(_sky.grid, float(kSkyColumns), float(kSkyRows));
+    glBindVertexArray(_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
+    ++stats.drawCalls;
+    glEnable(GL_CULL_FACE);
+}
+
+void SceneDrawer::DrawTransparentPass(const LitProgram& lit, RenderStats& stats)
+{
+    if (_transparent.empty()) return;
+    glUseProgram(lit.program.Id());
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LESS);
+    for (size_t i = 0; i < _transparent.size(); ++i) {
+        DrawBatch(_transparent[i].mesh, _transparentAt + i, 1);
+        ++stats.drawCalls;
+        ++stats.instances;
+        stats.triangles += _meshes[size_t(_transparent[i].mesh)].indexCount / 3;
+    }
+    glDisable(GL_BLEND);
+}
+
+void SceneDrawer::RestoreOverlayState()
+{
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+}
