@@ -18,9 +18,13 @@ Vector3 VelocityAt(const btCollisionObject* object, const btVector3& point)
     return FromBt(body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition()));
 }
 
+// A side is gone once it is destroyed, and also once it was switched off (or its object put away)
+// by an earlier callback of the same hand-out: a felled character whose capsule went off must not
+// still reach the finish box it touched in the same step.
 bool Gone(const Collider& c, const Rigidbody* body)
 {
-    return c.IsDestroyed() || c.GetGameObject().IsDestroyed() || (body && body->GetGameObject().IsDestroyed());
+    return c.IsDestroyed() || !c.IsActiveAndEnabled() || c.GetGameObject().IsDestroyed() ||
+           (body && body->GetGameObject().IsDestroyed());
 }
 
 // Everything on the object hears about the contact, disabled components included, so a

@@ -149,6 +149,38 @@ TEST_F(ContactsTest, SwitchedOffColliderStopsContactsAndEntersAgainWhenBack)
     EXPECT_EQ(log.Triggers(), 4);
 }
 
+// Switches its own collider off on the first collision, like a character that falls as a ragdoll.
+class FallsOnHit final : public Component {
+public:
+    void OnCollisionEnter(Collision&) override { GetGameObject().GetComponent<CapsuleCollider>()->SetEnabled(false); }
+};
+
+TEST_F(ContactsTest, ColliderSwitchedOffByAnEarlierCallbackHearsNoMoreOfTheStep)
+{
+    // The player is made first, so its pair with the enemy sorts before its pair with the finish
+    // box: the hit is handed out first, and the finish entry of the same step must then be dropped.
+    GameObject& player = Make("Player", Vector3(-10, 0, 0));
+    Character(player);
+    player.AddComponent<FallsOnHit>();
+    auto& playerLog = player.AddComponent<ContactRecorder>();
+    GameObject& enemy = Make("Enemy", Vector3(0.9f, 0, 0));
+    Character(enemy);
+    GameObject& finish = Make("Finish", Vector3(-0.7f, 1, 0));
+    auto& box = finish.AddComponent<BoxCollider>();
+    box.SetSize(Vector3(2));
+    box.SetTrigger(true);
+    auto& finishLog = finish.AddComponent<ContactRecorder>();
+    Step();
+    ASSERT_TRUE(finishLog.entries.empty()) << "the enemy and the box stay apart";
+
+    player.GetTransform().SetPosition(Vector3(0, 0, 0));  // into both at once
+    Step(3);
+    ASSERT_EQ(playerLog.Collisions(), 1);
+    EXPECT_EQ(playerLog.entries[0].other, "Enemy");
+    EXPECT_EQ(playerLog.Triggers(), 0);
+    EXPECT_EQ(finishLog.Triggers(), 0) << "the player's capsule was already off when this entry came up";
+}
+
 TEST_F(ContactsTest, TurningIntoATriggerChangesWhatIsReported)
 {
     GameObject& zone = Make("Zone", Vector3(0, 0, 0));

@@ -3,6 +3,8 @@
 
 #include "PlayerFixture.h"
 
+#include "game/enemies/Enemies.h"
+
 using namespace playertest;
 
 namespace {
@@ -77,7 +79,7 @@ TEST_F(HitTest, TwoEnemiesAtOnceFailTheLevelOnce)
     a.GetTransform().SetPosition(Vector3(-0.5f, 0, 0));
     b.GetTransform().SetPosition(Vector3(0.5f, 0, 0));
     Frame();
-    EXPECT_EQ(hits.count, 2) << "both contacts are reported";
+    EXPECT_EQ(hits.count, 1) << "the first contact switched the capsule off, so the second is not handed out";
     Frames(100);
     EXPECT_EQ(failures.count, 1);
 }
@@ -108,4 +110,31 @@ TEST_F(HitTest, ContactsThatDoNotCount)
     EXPECT_EQ(failures.count, 0);
     EXPECT_NE(player->State(), PlayerState::Dead);
     ExpectRagdoll(false);
+}
+
+TEST_F(HitTest, AnEnemyAndTheFinishBoxInOneStepFailTheLevelWithoutWinningIt)
+{
+    // The enemy is made before the finish box, so the hit is handed out before the finish entry of
+    // the same step; the felled player must not win as well.
+    Counter ends, completions;
+    game->OnLevelEnd.Subscribe(&ends, &Counter::Hit);
+    game->OnLevelComplete.Subscribe(&completions, &Counter::Hit);
+    GameObject& enemy = EnemyBody(Vector3(0, 0, 6));
+    GameObject& finish = world.CreateObject("Finish Box");
+    finish.GetTransform().SetPosition(Vector3(0, 0.5f, -6));
+    auto& box = finish.AddComponent<BoxCollider>();
+    box.SetSize(Vector3(4, 1, 2));
+    box.SetTrigger(true);
+    finish.AddComponent<FinishBoxView>();
+    Frame();
+
+    enemy.GetTransform().SetPosition(Vector3(0, 0, 0.5f));
+    finish.GetTransform().SetPosition(Vector3(0, 0.5f, 0));
+    Frame();
+    ASSERT_EQ(hits.count, 1);
+    EXPECT_EQ(player->State(), PlayerState::Dead);
+    Frames(150);  // the ragdoll falls through the box
+    EXPECT_EQ(ends.count, 0);
+    EXPECT_EQ(completions.count, 0);
+    EXPECT_EQ(failures.count, 1);
 }
