@@ -98,6 +98,16 @@ void KeyValueStore::DeleteAll()
     if (_file) _pendingClear = true;
 }
 
+bool KeyValueStore::EndBatch()
+{
+    if (_batchDepth == 0) {
+        _log.Warning("The store {} was asked to end a batch that was never begun", _path);
+        return Flush();
+    }
+    if (--_batchDepth > 0) return true;
+    return Flush();
+}
+
 bool KeyValueStore::Flush()
 {
     if (!_file) return false;

@@ -6,9 +6,14 @@
 //   holds another type gives no value.
 // - Writes are kept in memory until Flush, which saves all of them in one committed transaction
 //   (WAL, synchronous=FULL): after Flush returns true they survive a crash. The destructor flushes.
+// - A batch groups writes that belong together (a won level's number and count): callers that
+//   flush after every write hold back while InBatch(), and the end of the outermost batch flushes,
+//   so a crash keeps all of the batch or none of it.
 // - A damaged or foreign file is moved aside (renamed with a timestamp, never deleted) and the
-//   store starts empty; when no file can be used at all the store runs in memory, so the game
-//   still plays. Both are logged as warnings.
+//   store starts empty. A file that can be read but not written (a read-only folder) keeps its
+//   values and the store runs in memory from them; a file that cannot be read at all is left
+//   alone and the store starts empty in memory. Either way the game still plays, and each case is
+//   logged as a warning saying that changes will not be saved.
 // Lifetime: the Log must outlive the store. Single-threaded: use it from the main thread only.
 
 #include "engine/store/StoreValue.h"
@@ -57,6 +62,12 @@ public:
     // in memory or the save failed; a failed save is logged and retried by the next flush.
     bool Flush();
 
+    // Batches nest; only the end of the outermost one flushes. EndBatch returns that flush's
+    // result (true when an outer batch is still open).
+    void BeginBatch() { ++_batchDepth; }
+    bool EndBatch();
+    bool InBatch() const { return _batchDepth > 0; }
+
     // False when the store runs in memory.
     bool IsPersistent() const { return _file != nullptr; }
     // The file the store was asked to use (empty for a store made in memory).
@@ -78,4 +89,5 @@ private:
     // Keys written or deleted since the last successful flush.
     std::unordered_set<std::string, KeyHash, std::equal_to<>> _pending;
     bool _pendingClear = false;
+    int _batchDepth = 0;
 };

@@ -4,11 +4,10 @@
 #include "engine/store/DamagedFile.h"
 
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <filesystem>
+#include <cctype>
 #include <limits>
-#include <system_error>
+#include <unordered_set>
 
 namespace {
 
@@ -124,6 +123,7 @@ Attempt LoadEntries(Log& log, const std::string& path, sqlite3* db, std::vector<
     Statement rows(db, "SELECT key, type, value FROM entries");
     if (rows.PrepareCode() != SQLITE_OK) return FromCode(db, rows.PrepareCode(), "cannot read its entries");
     sqlite3_stmt* s = rows.Get();
+    std::unordered_set<std::string> seen;
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
@@ -132,6 +132,9 @@ Attempt LoadEntries(Log& log, const std::string& path, sqlite3* db, std::vector<
         }
         const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+        // The key is the table's primary key: two rows of one key mean the b-tree lost its order,
+        // and which of them is the newer one cannot be told.
+        if (!seen.insert(key).second) return {Outcome::Damaged, "the key \"" + key + "\" appears twice"};
         int64_t type = sqlite3_column_int64(s, 1);
         int stored = sqlite3_column_type(s, 2);
         if (type == kTypeInt && stored == SQLITE_INTEGER) {
@@ -158,28 +161,50 @@ Attempt LoadEntries(Log& log, const std::string& path, sqlite3* db, std::vector<
     return {};
 }
 
-Attempt TryOpen(Log& log, const std::string& path, sqlite3*& db, std::vector<StoreFile::Entry>& entries)
+// How a file is opened: for writing, or only to read what it holds when writing is impossible.
+// Immutable reads the main file alone, for a folder where not even SQLite's side files can be
+// opened for reading.
+enum class Access { ReadWrite, ReadOnly, Immutable };
+
+// A file: URI for `path`, with every byte that could end or bend the path percent-encoded.
+std::string UriOf(const std::string& path, const char* query)
 {
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        Attempt a = FromCode(db, rc, "cannot open it");
-        // A file we may not read is as good as damaged. Anything else (a folder in the way, no
-        // permission on the folder, no file handles left) is not the file's fault: leave it be.
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(path, ec) && access(path.c_str(), R_OK) != 0)
-            a.outcome = Outcome::Damaged;
-        return a;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
     }
+    return uri + "?" + query;
+}
+
+Attempt TryOpen(Log& log, const std::string& path, sqlite3*& db, std::vector<StoreFile::Entry>& entries,
+                Access access = Access::ReadWrite)
+{
+    int rc = access == Access::ReadWrite
+                 ? sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                 : sqlite3_open_v2(UriOf(path, access == Access::ReadOnly ? "mode=ro" : "immutable=1").c_str(), &db,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    // A file that cannot be opened (no permission, a folder in the way, no file handles left) is
+    // not damaged: it is left alone, whatever it holds.
+    if (rc != SQLITE_OK) return FromCode(db, rc, "cannot open it");
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
     // Until the file is known to be sound, closing must not fold a write-ahead log into it or
     // delete that log: both go aside untouched with a damaged file.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    bool readOnly = sqlite3_db_readonly(db, "main") == 1;
+    bool readOnly = access != Access::ReadWrite || sqlite3_db_readonly(db, "main") == 1;
 
     // Only reads until the file is known to be ours: a file that is moved aside must keep its bytes.
+    // The full check, not quick_check: only it sees rows out of key order, which make an upsert
+    // miss the existing row and add a second one. The files are small, so it costs little.
     std::string check;
-    if (rc = RunSingle(db, "PRAGMA quick_check", &check); rc != SQLITE_OK)
+    if (rc = RunSingle(db, "PRAGMA integrity_check", &check); rc != SQLITE_OK)
         return FromCode(db, rc, "cannot check it");
     if (check != "ok") return {Outcome::Damaged, "it failed the integrity check: " + check};
 
@@ -204,6 +229,24 @@ Attempt TryOpen(Log& log, const std::string& path, sqlite3*& db, std::vector<Sto
     return {};
 }
 
+// When the file cannot be opened for writing (a folder without write permission, a locked or
+// read-only file), its values are still the player's: load them read-only, first the usual way and
+// then from the main file alone. Damage found this way is not acted on: nothing can be moved here.
+void ReadWhatCanBeRead(Log& log, const std::string& path, std::vector<StoreFile::Entry>& entries)
+{
+    for (Access access : {Access::ReadOnly, Access::Immutable}) {
+        sqlite3* db = nullptr;
+        entries.clear();
+        Attempt a = TryOpen(log, path, db, entries, access);
+        sqlite3_close_v2(db);
+        if (a.outcome == Outcome::Damaged) {
+            entries.clear();
+            return;
+        }
+        if (!entries.empty()) return;
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<StoreFile> StoreFile::Open(Log& log, const std::string& path, std::vector<Entry>& entries)
@@ -221,6 +264,7 @@ std::unique_ptr<StoreFile> StoreFile::Open(Log& log, const std::string& path, st
             return nullptr;
         }
         sqlite3_close_v2(db);
+        if (a.outcome == Outcome::Failed && entries.empty()) ReadWhatCanBeRead(log, path, entries);
         if (a.outcome == Outcome::Failed || tries > 0) {
             if (entries.empty())
                 log.Warning("Cannot use the store file {} ({}); the store runs in memory and nothing will be saved",

@@ -3,7 +3,8 @@
 //
 // One table of (key, type, value) rows. Every key and value goes through bound parameters.
 // Opening checks the file before trusting it: a file that is not a database, fails SQLite's
-// integrity check or has a layout of its own is moved aside and a fresh one takes its place.
+// full integrity check (or holds a key twice) or has a layout of its own is moved aside and a fresh
+// one takes its place; a file that cannot be opened or written is left alone and read if it can be.
 
 #include "engine/store/StoreValue.h"
 

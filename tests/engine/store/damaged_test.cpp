@@ -4,6 +4,9 @@
 #include "tests/engine/store/StoreFixture.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -17,6 +20,35 @@ void Exec(const std::string& path, const std::string& sql)
     sqlite3_free(message);
     sqlite3_close(db);
     ASSERT_EQ(rc, SQLITE_OK) << text;
+}
+
+// A store whose b-tree holds its rows in the reverse of key order: the table was filled while its
+// key sorted descending, then its declaration was switched to the ascending key our stores have.
+// Such a file passes quick_check; an upsert of "LevelNumber" then searches the wrong half of the
+// page, misses the row and adds a second one.
+void MakeStoreWithRowsOutOfKeyOrder(const std::string& path)
+{
+    Exec(path, "CREATE TABLE entries(key TEXT NOT NULL, type INTEGER NOT NULL, value, PRIMARY KEY(key DESC))"
+               " WITHOUT ROWID;"
+               "PRAGMA application_id=" + std::to_string(0x4C47574B) + "; PRAGMA user_version=1;"
+               "INSERT INTO entries VALUES('Bank',1,500),('CompletedLevelValue',1,3),('DayNumber',1,2),"
+               "('Difficulty',1,2),('LevelNumber',1,3);");
+    Exec(path, "PRAGMA writable_schema=ON;"
+               "UPDATE sqlite_schema SET sql='CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL,"
+               " type INTEGER NOT NULL, value) WITHOUT ROWID' WHERE name='entries';");
+}
+
+std::string Pragma(const std::string& path, const char* pragma)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* s = nullptr;
+    std::string out;
+    if (sqlite3_prepare_v2(db, pragma, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return out;
 }
 
 }  // namespace
@@ -149,4 +181,50 @@ TEST_F(StoreDamagedTest, RowsThatMakeNoSenseAreSkippedWithAWarningAndTheRestLoad
     }
     EXPECT_EQ(Captured().Warnings(), 4);
     EXPECT_TRUE(AsideFiles().empty());
+}
+
+TEST_F(StoreDamagedTest, RowsOutOfKeyOrderPassTheQuickCheckButAreMovedAside)
+{
+    MakeStoreWithRowsOutOfKeyOrder(StorePath());
+    ASSERT_EQ(Pragma(StorePath(), "PRAGMA quick_check"), "ok") << "the fixture must show what quick_check misses";
+    {
+        // What using such a file does: the upsert adds a second "LevelNumber" row.
+        std::string copy = Folder() + "/copy.sqlite";
+        WriteFile(copy, ReadFile(StorePath()));
+        Exec(copy, "INSERT INTO entries VALUES('LevelNumber',1,4)"
+                   " ON CONFLICT(key) DO UPDATE SET type=excluded.type, value=excluded.value");
+        ASSERT_EQ(Pragma(copy, "SELECT count(*) FROM entries WHERE +key='LevelNumber'"), "2");
+        std::filesystem::remove(copy);
+    }
+    ExpectMovedAsideAndFresh(ReadFile(StorePath()));
+    EXPECT_TRUE(Captured().Contains("integrity check")) << Captured().Lines().front().text;
+}
+
+TEST_F(StoreDamagedTest, AKeyHeldTwiceIsMovedAside)
+{
+    // Two rows of one key, as such a file has after an upsert went astray, in a table that otherwise
+    // checks out: a copy of the store's table without its unique key.
+    Exec(StorePath(), "CREATE TABLE entries(key TEXT NOT NULL, type INTEGER NOT NULL, value);"
+                      "PRAGMA application_id=" + std::to_string(0x4C47574B) + "; PRAGMA user_version=1;"
+                      "INSERT INTO entries VALUES('LevelNumber',1,3),('Bank',1,50),('LevelNumber',1,4);");
+    ASSERT_EQ(Pragma(StorePath(), "PRAGMA integrity_check"), "ok");
+    ExpectMovedAsideAndFresh(ReadFile(StorePath()));
+    EXPECT_TRUE(Captured().Contains("the key \"LevelNumber\" appears twice"));
+}
+
+TEST_F(StoreDamagedTest, AFileThatCannotBeReadIsLeftAloneNotMovedAside)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+    {
+        auto s = Open();
+        s->SetInt("LevelNumber", 6);
+    }
+    const std::string bytes = ReadFile(StorePath());
+    ASSERT_EQ(chmod(StorePath().c_str(), 0), 0);
+    auto store = Open();
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_TRUE(AsideFiles().empty()) << "a file we may not read is not damaged";
+    EXPECT_TRUE(Captured().Contains("nothing will be saved"));
+    chmod(StorePath().c_str(), 0600);
+    EXPECT_TRUE(ReadFile(StorePath()) == bytes);
 }

@@ -3,6 +3,9 @@
 
 #include "tests/engine/store/StoreFixture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <optional>
 
@@ -114,4 +117,51 @@ TEST_F(StoreLocationTest, AStoreMadeInMemoryWorksAndSavesNothing)
     EXPECT_FALSE(store.IsPersistent());
     EXPECT_TRUE(store.Path().empty());
     EXPECT_EQ(Captured().Warnings(), 0);
+}
+
+// A store that cannot be written keeps the values it holds: the player plays on from them, is told
+// that changes will not be saved, and the file stays where it is, untouched.
+class StoreUnwritableTest : public StoreTest {
+protected:
+    std::string MakeStore()
+    {
+        {
+            auto s = Open();
+            s->SetInt("LevelNumber", 7);
+            s->SetString("SelectedSkin", "Skin_Robot");
+        }
+        return ReadFile(StorePath());
+    }
+
+    void ExpectReadButNotWritten(const std::string& bytes)
+    {
+        auto store = Open();
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_EQ(store->GetInt("LevelNumber"), std::optional<int32_t>(7));
+        EXPECT_EQ(store->GetString("SelectedSkin"), std::optional<std::string>("Skin_Robot"));
+        ASSERT_EQ(Captured().Warnings(), 1);
+        EXPECT_TRUE(Captured().Contains("its values are loaded but changes will not be saved"));
+        store->SetInt("LevelNumber", 8);
+        EXPECT_FALSE(store->Flush());
+        store.reset();
+        EXPECT_TRUE(AsideFiles().empty());
+        EXPECT_TRUE(ReadFile(StorePath()) == bytes);
+    }
+};
+
+TEST_F(StoreUnwritableTest, SideFilesThatCannotBeMadeStillLetTheValuesBeRead)
+{
+    // A folder where SQLite's write-ahead log belongs: even root cannot write through it.
+    const std::string bytes = MakeStore();
+    std::filesystem::create_directory(StorePath() + "-wal");
+    ExpectReadButNotWritten(bytes);
+}
+
+TEST_F(StoreUnwritableTest, AFolderWithoutWritePermissionStillLetsTheValuesBeRead)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+    const std::string bytes = MakeStore();
+    ASSERT_EQ(chmod(Folder().c_str(), 0555), 0);
+    ExpectReadButNotWritten(bytes);
+    chmod(Folder().c_str(), 0755);
 }
