@@ -8,7 +8,11 @@ GameEvents::~GameEvents()
     if (Current == this) Current = nullptr;
 }
 
-void GameEvents::Awake() { Current = this; }
+void GameEvents::Awake()
+{
+    Current = this;
+    _raise.Attach(GetWorld());
+}
 
 void GameEvents::OnDestroy()
 {

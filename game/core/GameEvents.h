@@ -5,10 +5,12 @@
 //
 // Every event OnX has a raising method X (SetActiveCamera raises OnSettingActiveCamera). Handlers
 // run synchronously in subscription order inside the raise; raising without handlers does nothing
-// and no raise allocates. Main thread only.
+// and no raise allocates. What the handlers of one raise write to the store is saved in one
+// transaction as the raise ends (BatchedRaise). Main thread only.
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/core/BatchedRaise.h"
 
 #include <memory>
 #include <string>
@@ -66,41 +68,44 @@ public:
     Event<PlayerSkinUIView&> OnUnlockSkinEvent;
     Event<> OnRewardMoney;
 
-    void GeneralApplicationPause(bool isPaused) { OnGeneralApplicationPause.Raise(isPaused); }
-    void SceneLoad() { OnSceneLoad.Raise(); }
-    void SceneChanged() { OnSceneChanged.Raise(); }
-    void LevelStart() { OnLevelStart.Raise(); }
-    void LevelEnd() { OnLevelEnd.Raise(); }
-    void LevelComplete() { OnLevelComplete.Raise(); }
-    void LevelFailed() { OnLevelFailed.Raise(); }
-    void GamePaused() { OnGamePaused.Raise(); }
-    void GameResumed() { OnGameResumed.Raise(); }
-    void NextLevel() { OnNextLevel.Raise(); }
-    void LevelRestart() { OnLevelRestart.Raise(); }
-    void AddMoney(int value) { OnAddMoney.Raise(value); }
-    void RemoveMoney(int value) { OnRemoveMoney.Raise(value); }
-    void GetCurrentMoney(int money) { OnGetCurrentMoney.Raise(money); }
-    void GetBank(int bank) { OnGetBank.Raise(bank); }
-    void SetActiveCamera(const std::string& cameraName) { OnSettingActiveCamera.Raise(cameraName); }
-    void PlayerGetHit() { OnPlayerGetHit.Raise(); }
-    void PlayerCollideEnemy(Collider& collider) { OnPlayerCollideEnemy.Raise(collider); }
-    void PlayerAttackStart() { OnPlayerAttackStart.Raise(); }
-    void PlayerAttackEnd() { OnPlayerAttackEnd.Raise(); }
-    void SelectSkin(const std::string& skinName) { OnSelectSkin.Raise(skinName); }
-    void PlayerControllerSetActive(bool value) { OnPlayerControllerSetActive.Raise(value); }
-    void EnemyGetDamage(EnemyView& enemy) { OnEnemyGetDamage.Raise(enemy); }
-    void EnemyKilled(EnemyView& enemy) { OnEnemyKilled.Raise(enemy); }
-    void MemberFinish(EnemyView& enemy) { OnMemberFinish.Raise(enemy); }
-    void SetObjectSpawner(ObjectSpawnerView& view) { OnSetObjectSpawner.Raise(view); }
-    void DeleteObjectSpawner(ObjectSpawnerView& view) { OnDeleteObjectSpawner.Raise(view); }
-    void StartSlowMode() { OnStartSlowMode.Raise(); }
-    void EndingSlowMode() { OnEndingSlowMode.Raise(); }
-    void AddFallingObject(GameObject& obj) { OnAddFallingObject.Raise(obj); }
-    void UpdateIronSourceParameters(bool value) { OnUpdateIronSourceParameters.Raise(value); }
+    void GeneralApplicationPause(bool isPaused) { _raise(OnGeneralApplicationPause, isPaused); }
+    void SceneLoad() { _raise(OnSceneLoad); }
+    void SceneChanged() { _raise(OnSceneChanged); }
+    void LevelStart() { _raise(OnLevelStart); }
+    void LevelEnd() { _raise(OnLevelEnd); }
+    void LevelComplete() { _raise(OnLevelComplete); }
+    void LevelFailed() { _raise(OnLevelFailed); }
+    void GamePaused() { _raise(OnGamePaused); }
+    void GameResumed() { _raise(OnGameResumed); }
+    void NextLevel() { _raise(OnNextLevel); }
+    void LevelRestart() { _raise(OnLevelRestart); }
+    void AddMoney(int value) { _raise(OnAddMoney, value); }
+    void RemoveMoney(int value) { _raise(OnRemoveMoney, value); }
+    void GetCurrentMoney(int money) { _raise(OnGetCurrentMoney, money); }
+    void GetBank(int bank) { _raise(OnGetBank, bank); }
+    void SetActiveCamera(const std::string& cameraName) { _raise(OnSettingActiveCamera, cameraName); }
+    void PlayerGetHit() { _raise(OnPlayerGetHit); }
+    void PlayerCollideEnemy(Collider& collider) { _raise(OnPlayerCollideEnemy, collider); }
+    void PlayerAttackStart() { _raise(OnPlayerAttackStart); }
+    void PlayerAttackEnd() { _raise(OnPlayerAttackEnd); }
+    void SelectSkin(const std::string& skinName) { _raise(OnSelectSkin, skinName); }
+    void PlayerControllerSetActive(bool value) { _raise(OnPlayerControllerSetActive, value); }
+    void EnemyGetDamage(EnemyView& enemy) { _raise(OnEnemyGetDamage, enemy); }
+    void EnemyKilled(EnemyView& enemy) { _raise(OnEnemyKilled, enemy); }
+    void MemberFinish(EnemyView& enemy) { _raise(OnMemberFinish, enemy); }
+    void SetObjectSpawner(ObjectSpawnerView& view) { _raise(OnSetObjectSpawner, view); }
+    void DeleteObjectSpawner(ObjectSpawnerView& view) { _raise(OnDeleteObjectSpawner, view); }
+    void StartSlowMode() { _raise(OnStartSlowMode); }
+    void EndingSlowMode() { _raise(OnEndingSlowMode); }
+    void AddFallingObject(GameObject& obj) { _raise(OnAddFallingObject, obj); }
+    void UpdateIronSourceParameters(bool value) { _raise(OnUpdateIronSourceParameters, value); }
     void AskingRewardedVideo(const std::shared_ptr<IGetReward>& rewardInstance)
     {
-        OnAskingRewardedVideo.Raise(rewardInstance);
+        _raise(OnAskingRewardedVideo, rewardInstance);
     }
-    void UnlockSkinEvent(PlayerSkinUIView& skin) { OnUnlockSkinEvent.Raise(skin); }
-    void RewardMoney() { OnRewardMoney.Raise(); }
+    void UnlockSkinEvent(PlayerSkinUIView& skin) { _raise(OnUnlockSkinEvent, skin); }
+    void RewardMoney() { _raise(OnRewardMoney); }
+
+private:
+    BatchedRaise _raise;
 };

@@ -17,21 +17,36 @@ void SaveDataRepo::SaveData(int value, std::string_view key)
 {
     if (!Writable(key)) return;
     _store->SetInt(key, value);
-    _store->Flush();
+    FlushUnlessBatched();
 }
 
 void SaveDataRepo::SaveData(float value, std::string_view key)
 {
     if (!Writable(key)) return;
     _store->SetFloat(key, value);
-    _store->Flush();
+    FlushUnlessBatched();
 }
 
 void SaveDataRepo::SaveData(std::string_view value, std::string_view key)
 {
     if (!Writable(key)) return;
     _store->SetString(key, value);
-    _store->Flush();
+    FlushUnlessBatched();
+}
+
+void SaveDataRepo::FlushUnlessBatched()
+{
+    if (!_store->InBatch()) _store->Flush();
+}
+
+void SaveDataRepo::BeginBatch()
+{
+    if (_store) _store->BeginBatch();
+}
+
+void SaveDataRepo::EndBatch()
+{
+    if (_store) _store->EndBatch();
 }
 
 int SaveDataRepo::LoadInt(std::string_view key) const
@@ -49,16 +64,32 @@ std::optional<std::string> SaveDataRepo::LoadString(std::string_view key) const
     return _store ? _store->GetString(key) : std::nullopt;
 }
 
+bool SaveDataRepo::HasSave(std::string_view key) const { return _store && _store->Has(key); }
+
+std::optional<int> SaveDataRepo::FindInt(std::string_view key) const
+{
+    return _store ? _store->GetInt(key) : std::nullopt;
+}
+
+int LoadIntOrWarn(const ISaveDataRepo& repo, std::string_view key, Log& log)
+{
+    if (std::optional<int> value = repo.FindInt(key)) return *value;
+    if (repo.HasSave(key))
+        log.Warning("The stored \"{}\" is not a whole number (it holds a {}); using 0", key,
+                    repo.LoadString(key) ? "string" : "float");
+    return 0;
+}
+
 void SaveDataRepo::DeleteSave(std::string_view key)
 {
     if (!Writable(key)) return;
     _store->Delete(key);
-    _store->Flush();
+    FlushUnlessBatched();
 }
 
 void SaveDataRepo::DeleteAllSaves()
 {
     if (!Writable("every key")) return;
     _store->DeleteAll();
-    _store->Flush();
+    FlushUnlessBatched();
 }

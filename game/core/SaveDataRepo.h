@@ -1,6 +1,7 @@
 #pragma once
 // SaveDataRepo: ISaveDataRepo over the World's KeyValueStore service. Every instance works on the
-// one store, so users simply make their own; each write (and each delete) is flushed at once.
+// one store, so users simply make their own; each write (and each delete) is flushed at once,
+// or at the end of the outermost batch when one is open on the store.
 // Without a store service the game still runs: reads give the defaults and writes are dropped with
 // a warning. The store must outlive the repo.
 
@@ -21,11 +22,16 @@ public:
     int LoadInt(std::string_view key) const override;
     float LoadFloat(std::string_view key) const override;
     std::optional<std::string> LoadString(std::string_view key) const override;
+    bool HasSave(std::string_view key) const override;
+    std::optional<int> FindInt(std::string_view key) const override;
     void DeleteSave(std::string_view key) override;
     void DeleteAllSaves() override;
+    void BeginBatch() override;
+    void EndBatch() override;
 
 private:
     bool Writable(std::string_view key);
+    void FlushUnlessBatched();
 
     KeyValueStore* _store;
     Log* _log;

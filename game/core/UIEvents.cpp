@@ -8,7 +8,11 @@ UIEvents::~UIEvents()
     if (Current == this) Current = nullptr;
 }
 
-void UIEvents::Awake() { Current = this; }
+void UIEvents::Awake()
+{
+    Current = this;
+    _raise.Attach(GetWorld());
+}
 
 void UIEvents::OnDestroy()
 {

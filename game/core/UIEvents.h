@@ -1,10 +1,11 @@
 #pragma once
 // UIEvents: the hub of button presses. One lives in the start scene; `Current` points at the newest
-// instance. Same rules as GameEvents: synchronous, in subscription order, no allocation, main
-// thread only.
+// instance. Same rules as GameEvents: synchronous, in subscription order, no allocation, one store
+// transaction per raise, main thread only.
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/core/BatchedRaise.h"
 
 class Fields;
 class PlayerSkinUIView;
@@ -31,16 +32,19 @@ public:
     Event<PlayerSkinUIView&> OnButtonGetSkinByReward;
     Event<> OnButtonAddMoneyByReward;
 
-    void ButtonStartGame() { OnButtonStartGame.Raise(); }
-    void ButtonShop() { OnButtonShop.Raise(); }
-    void ButtonMainMenu() { OnButtonMainMenu.Raise(); }
-    void ButtonPauseGame() { OnButtonPauseGame.Raise(); }
-    void ButtonResumeGame() { OnButtonResumeGame.Raise(); }
-    void ButtonNextLevel() { OnButtonNextLevel.Raise(); }
-    void ButtonRestartGame() { OnButtonRestartGame.Raise(); }
-    void ButtonExitGame() { OnButtonExitGame.Raise(); }
-    void ButtonBuySkin(PlayerSkinUIView& skin) { OnButtonBuySkin.Raise(skin); }
-    void ButtonSelectSkin(PlayerSkinUIView& skin) { OnButtonSelectSkin.Raise(skin); }
-    void ButtonGetSkinByReward(PlayerSkinUIView& skin) { OnButtonGetSkinByReward.Raise(skin); }
-    void ButtonAddMoneyByReward() { OnButtonAddMoneyByReward.Raise(); }
+    void ButtonStartGame() { _raise(OnButtonStartGame); }
+    void ButtonShop() { _raise(OnButtonShop); }
+    void ButtonMainMenu() { _raise(OnButtonMainMenu); }
+    void ButtonPauseGame() { _raise(OnButtonPauseGame); }
+    void ButtonResumeGame() { _raise(OnButtonResumeGame); }
+    void ButtonNextLevel() { _raise(OnButtonNextLevel); }
+    void ButtonRestartGame() { _raise(OnButtonRestartGame); }
+    void ButtonExitGame() { _raise(OnButtonExitGame); }
+    void ButtonBuySkin(PlayerSkinUIView& skin) { _raise(OnButtonBuySkin, skin); }
+    void ButtonSelectSkin(PlayerSkinUIView& skin) { _raise(OnButtonSelectSkin, skin); }
+    void ButtonGetSkinByReward(PlayerSkinUIView& skin) { _raise(OnButtonGetSkinByReward, skin); }
+    void ButtonAddMoneyByReward() { _raise(OnButtonAddMoneyByReward); }
+
+private:
+    BatchedRaise _raise;
 };

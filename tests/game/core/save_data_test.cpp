@@ -143,6 +143,61 @@ TEST(SaveDataRepo, EveryWriteIsOnDiskBeforeItReturns)
     EXPECT_FALSE(reader.Has(SaveKeyManager::Difficulty));
 }
 
+TEST(SaveDataRepo, ABatchReachesTheDiskInOneGoWhenTheOutermostBatchEnds)
+{
+    TempFolder folder;
+    Log log;
+    log.SetConsole(false);
+    const std::string path = folder.File("store.sqlite");
+    KeyValueStore store(log, path);
+    SaveDataRepo first(&store, log);
+    SaveDataRepo second(&store, log);
+    auto onDisk = [&](const std::string& key) {
+        KeyValueStore reader(log, path);
+        return reader.GetInt(key);
+    };
+
+    {
+        SaveBatch outer(first);
+        first.SaveData(4, SaveKeyManager::LevelNumber);
+        {
+            SaveBatch inner(second);  // another repo on the same store joins the same batch
+            second.SaveData(8, SaveKeyManager::ComplitedLevelValue);
+        }
+        EXPECT_EQ(first.LoadInt(SaveKeyManager::ComplitedLevelValue), 8) << "reads see the batch at once";
+        EXPECT_EQ(onDisk(SaveKeyManager::LevelNumber), std::nullopt);
+        EXPECT_EQ(onDisk(SaveKeyManager::ComplitedLevelValue), std::nullopt) << "an inner end saves nothing";
+    }
+    EXPECT_EQ(onDisk(SaveKeyManager::LevelNumber), 4);
+    EXPECT_EQ(onDisk(SaveKeyManager::ComplitedLevelValue), 8);
+
+    first.SaveData(5, SaveKeyManager::LevelNumber);
+    EXPECT_EQ(onDisk(SaveKeyManager::LevelNumber), 5) << "outside a batch every write is saved at once again";
+}
+
+TEST(SaveDataRepo, WrongTypesReadAsTheDefaultWithAWarningAndAbsentKeysWithout)
+{
+    ManualClock clock;
+    World world(clock);
+    world.GetLog().SetConsole(false);
+    LogCapture log(world.GetLog());
+    KeyValueStore store(world.GetLog());
+    world.SetService<KeyValueStore>(&store);
+    SaveDataRepo repo(world);
+    repo.SaveData("7", SaveKeyManager::LevelNumber);
+    repo.SaveData(2.0f, SaveKeyManager::Bank);
+    repo.SaveData(3, SaveKeyManager::Difficulty);
+
+    EXPECT_EQ(LoadIntOrWarn(repo, SaveKeyManager::Difficulty, world.GetLog()), 3);
+    EXPECT_EQ(LoadIntOrWarn(repo, SaveKeyManager::DayNumber, world.GetLog()), 0);
+    EXPECT_EQ(log.Warnings(), 0);
+    EXPECT_EQ(LoadIntOrWarn(repo, SaveKeyManager::LevelNumber, world.GetLog()), 0);
+    EXPECT_EQ(LoadIntOrWarn(repo, SaveKeyManager::Bank, world.GetLog()), 0);
+    EXPECT_TRUE(log.Contains("The stored \"LevelNumber\" is not a whole number (it holds a string); using 0"));
+    EXPECT_TRUE(log.Contains("The stored \"Bank\" is not a whole number (it holds a float); using 0"));
+    EXPECT_EQ(repo.LoadString(SaveKeyManager::LevelNumber), "7") << "the odd value stays in the store";
+}
+
 TEST(SaveDataRepo, ReachesTheWorldsStoreAndSharesItAcrossInstances)
 {
     ManualClock clock;
