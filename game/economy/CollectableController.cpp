@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "game/core/GameEvents.h"
 #include "game/core/MainController.h"
+#include "game/core/SaturatingMath.h"
 #include "game/core/SaveKeyManager.h"
 #include "game/economy/CollectableView.h"
 
@@ -12,7 +13,7 @@
 CollectableController::CollectableController(MainController& main)
     : BaseController(main), _save(main.GetWorld())
 {
-    _bank = _save.LoadInt(SaveKeyManager::Bank);
+    _bank = LoadIntOrWarn(_save, SaveKeyManager::Bank, main.GetLog());
     _money = 0;
 }
 
@@ -62,14 +63,15 @@ void CollectableController::RemoveView(CollectableView& view)
 
 void CollectableController::AddMoney(int value)
 {
-    _bank += value;
-    _money += value;
+    // A bank at the end of int stays there: a wrapped one would be a fortune turned into a debt.
+    _bank = saturating::Add(_bank, value);
+    _money = saturating::Add(_money, value);
     StoreBank();
 }
 
 void CollectableController::RemoveMoney(int value)
 {
-    _bank -= value;
+    _bank = saturating::Subtract(_bank, value);
     StoreBank();
 }
 
@@ -80,8 +82,8 @@ void CollectableController::StartLevel()
 
 void CollectableController::EndLevelReward()
 {
-    _bank = _bank + _money * (_rewardScale - 1);
-    _money = _money * _rewardScale;
+    _bank = saturating::Add(_bank, saturating::Multiply(_money, _rewardScale - 1));
+    _money = saturating::Multiply(_money, _rewardScale);
     StoreBank();
 }
 

@@ -20,7 +20,7 @@ ObjectSpawnerController::ObjectSpawnerController(MainController& main)
 {
     _maxDifficulty = 3;
     _slowTimeFactor = 0.15f;
-    const int stored = _saveData.LoadInt(SaveKeyManager::Difficulty);
+    const int stored = LoadIntOrWarn(_saveData, SaveKeyManager::Difficulty, main.GetLog());
     _difficulty = std::clamp(stored, _minDifficulty, _maxDifficulty);
     if (_difficulty != stored)
         main.GetLog().Warning("Stored difficulty {} is out of range {}..{}; playing at {}", stored, _minDifficulty,

@@ -5,6 +5,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameEvents.h"
 #include "game/core/MainController.h"
+#include "game/core/SaturatingMath.h"
 #include "game/core/SaveKeyManager.h"
 
 namespace {
@@ -14,8 +15,8 @@ const std::string kLevelChangeCamera = "Up-to-up Virtual Camera";
 GameModeController::GameModeController(MainController& main)
     : BaseController(main), _saveData(main.GetWorld()), _levelNamePrefix("Level"), _maxLevelIndex(10)
 {
-    _curretLevelIndex = _saveData.LoadInt(SaveKeyManager::LevelNumber);
-    _completedLevelValue = _saveData.LoadInt(SaveKeyManager::ComplitedLevelValue);
+    _curretLevelIndex = LoadIntOrWarn(_saveData, SaveKeyManager::LevelNumber, main.GetLog());
+    _completedLevelValue = LoadIntOrWarn(_saveData, SaveKeyManager::ComplitedLevelValue, main.GetLog());
 }
 
 void GameModeController::Initialize()
@@ -90,12 +91,15 @@ void GameModeController::AddSceneToList(const std::string& sceneName)
 void GameModeController::LevelComplete()
 {
     ++_curretLevelIndex;
-    ++_completedLevelValue;
+    // The count never wraps: at the end of int it stays there.
+    _completedLevelValue = saturating::Add(_completedLevelValue, 1);
     if (_curretLevelIndex > _maxLevelIndex) {
         Main().IsDermische = true;
         _curretLevelIndex = 0;
     }
     Main().GetLog().Warning(std::to_string(_completedLevelValue));
+    // One transaction: a crash between the two would leave the count behind the level for good.
+    SaveBatch batch(_saveData);
     _saveData.SaveData(_curretLevelIndex, SaveKeyManager::LevelNumber);
     _saveData.SaveData(_completedLevelValue, SaveKeyManager::ComplitedLevelValue);
 }

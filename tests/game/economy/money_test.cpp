@@ -3,9 +3,13 @@
 
 #include "EconomyFixture.h"
 
+#include <limits>
 #include <vector>
 
 namespace {
+
+constexpr int kMax = std::numeric_limits<int>::max();
+constexpr int kMin = std::numeric_limits<int>::min();
 
 struct Counters {
     int bank;
@@ -67,6 +71,11 @@ TEST_F(EconomyTest, MoneyEventsChangeTheCountersAndStoreTheBankAtOnce)
         {"level start", {800, 450}, [](GameEvents& e) { e.LevelStart(); }, {800, 0}},
         {"bonus with no level money", {800, 0}, [](GameEvents& e) { e.RewardMoney(); }, {800, 0}},
         {"bonus", {800, 300}, [](GameEvents& e) { e.RewardMoney(); }, {1700, 1200}},
+        // The counters stop at the ends of int rather than wrap.
+        {"coin at the top of the bank", {kMax - 50, 0}, [](GameEvents& e) { e.AddMoney(100); }, {kMax, 100}},
+        {"purchase at the bottom", {kMin + 10, 0}, [](GameEvents& e) { e.RemoveMoney(300); }, {kMin, 0}},
+        {"bonus near the top", {kMax - 1000, 400}, [](GameEvents& e) { e.RewardMoney(); }, {kMax, 1600}},
+        {"bonus too big to count", {0, kMax / 2}, [](GameEvents& e) { e.RewardMoney(); }, {kMax, kMax}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include "game/core/SaveKeyManager.h"
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <typeinfo>
 #include <tuple>
@@ -79,6 +80,18 @@ TEST_F(LevelFlowTest, WinningLevel10WrapsToLevel0InChallengeMode)
     game->LevelComplete();
     EXPECT_TRUE(main->IsDermische);
     EXPECT_EQ(store->GetInt(SaveKeyManager::LevelNumber), 1);
+}
+
+TEST_F(LevelFlowTest, TheWinCountStopsAtTheTopOfIntInsteadOfWrapping)
+{
+    store->SetInt(SaveKeyManager::LevelNumber, 2);
+    store->SetInt(SaveKeyManager::ComplitedLevelValue, std::numeric_limits<int32_t>::max() - 1);
+    StartGame();
+    Frames(2);
+    game->LevelComplete();
+    game->LevelComplete();
+    EXPECT_EQ(store->GetInt(SaveKeyManager::ComplitedLevelValue), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(store->GetInt(SaveKeyManager::LevelNumber), 4) << "the level still advances";
 }
 
 TEST_F(LevelFlowTest, LosingAndRestartingLevel5ReloadsTheSameLevel)
@@ -175,6 +188,74 @@ TEST_F(LevelFlowTest, AStoredNumberWithoutALevelLoadsLevel0WithAWarning)
         hub.LevelComplete();
         EXPECT_EQ(otherStore.GetInt(SaveKeyManager::LevelNumber), 1) << "progress carries on from Level0";
     }
+}
+
+TEST_F(LevelFlowTest, ALevelNumberOfTheWrongTypeStartsAtLevel0WithAWarning)
+{
+    struct Case {
+        const char* name;
+        std::function<void(KeyValueStore&)> store;
+        const char* held;
+    };
+    const std::vector<Case> cases = {
+        {"string", [](KeyValueStore& s) { s.SetString(SaveKeyManager::LevelNumber, "4"); }, "string"},
+        {"float", [](KeyValueStore& s) { s.SetFloat(SaveKeyManager::LevelNumber, 4.0f); }, "float"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World other(clock);
+        other.GetLog().SetConsole(false);
+        LogCapture otherLog(other.GetLog());
+        other.AddSystem<SceneManager>(other, content.string());
+        KeyValueStore otherStore(other.GetLog());
+        c.store(otherStore);
+        otherStore.SetInt(SaveKeyManager::ComplitedLevelValue, 6);
+        other.SetService<KeyValueStore>(&otherStore);
+        other.SetService<ControllerFactory>(&factory);
+        other.CreateObject("GameEvents").AddComponent<GameEvents>();
+        MainController& otherMain = other.CreateObject("MainController").AddComponent<MainController>();
+        other.RunFrame();
+        EXPECT_TRUE(otherLog.Contains(std::string("The stored \"LevelNumber\" is not a whole number (it holds a ") +
+                                      c.held + "); using 0"));
+        EXPECT_EQ(otherMain.GameMode()->CurrentLevelIndex(), 0);
+        EXPECT_EQ(otherMain.GameMode()->CompletedLevelValue(), 6) << "the count is read as usual";
+        EXPECT_TRUE(otherLog.Contains("Scene Level0 was loaded"));
+    }
+}
+
+TEST_F(LevelFlowTest, AWinsNumberCountAndDifficultyReachTheDiskInOneTransaction)
+{
+    const std::string path = (content / "store.sqlite").string();
+    store = std::make_unique<KeyValueStore>(world.GetLog(), path);
+    world.SetService<KeyValueStore>(store.get());
+    store->SetInt(SaveKeyManager::LevelNumber, 3);
+    store->SetInt(SaveKeyManager::ComplitedLevelValue, 7);
+    ASSERT_TRUE(store->Flush());
+    StartGame();
+    Frames(2);
+
+    // A second reader of the file, asked while the completion's handlers still run (this one is
+    // subscribed after the controllers) and again once the raise is over.
+    using Seen = std::tuple<std::optional<int32_t>, std::optional<int32_t>, std::optional<int32_t>>;
+    auto onDisk = [&] {
+        Log quiet;
+        quiet.SetConsole(false);
+        KeyValueStore reader(quiet, path);
+        return Seen{reader.GetInt(SaveKeyManager::LevelNumber), reader.GetInt(SaveKeyManager::ComplitedLevelValue),
+                    reader.GetInt(SaveKeyManager::Difficulty)};
+    };
+    struct Probe {
+        std::function<Seen()> look;
+        std::optional<Seen> during;
+        void Look() { during = look(); }
+    } probe{onDisk, std::nullopt};
+    game->OnLevelComplete.Subscribe(&probe, &Probe::Look);
+
+    game->LevelEnd();
+    game->LevelComplete();
+    ASSERT_TRUE(probe.during.has_value());
+    EXPECT_EQ(*probe.during, (Seen{3, 7, std::nullopt})) << "nothing of the win is saved half way";
+    EXPECT_EQ(onDisk(), (Seen{4, 8, 1})) << "all of it is saved when the completion is over";
 }
 
 TEST_F(LevelFlowTest, TheGamesFactoryRegistersTheControllersThatExistInTheirSlots)
