@@ -31,9 +31,24 @@ void SkinController::AddView(SkinView& view)
     } else if (holder.CompareTag(TagManager::Player)) {
         if (std::optional<std::string> stored = _saveData.LoadString(SaveKeyManager::SelectedSkin)) {
             Main().GetLog().Info("SelectedSkin");
-            view.SelectSkinByName(*stored);
+            if (NamesASkinOf(view, *stored) || view.Skins().empty())
+                view.SelectSkinByName(*stored);
+            else
+                // An old or edited store: wearing nothing would leave an invisible player.
+                Main().GetLog().Warning("The stored \"{}\" names no skin of the player (\"{}\"); keeping the "
+                                        "player's own skin",
+                                        SaveKeyManager::SelectedSkin, *stored);
+        } else if (_saveData.HasSave(SaveKeyManager::SelectedSkin)) {
+            Main().GetLog().Warning("The stored \"{}\" is not a skin name; keeping the player's own skin",
+                                    SaveKeyManager::SelectedSkin);
         }
     }
+}
+
+bool SkinController::NamesASkinOf(const SkinView& view, std::string_view name)
+{
+    return std::any_of(view.Skins().begin(), view.Skins().end(),
+                       [&](const Ref<GameObject>& skin) { return skin && skin->Name() == name; });
 }
 
 void SkinController::RemoveView(SkinView& view)

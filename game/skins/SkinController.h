@@ -27,6 +27,7 @@ public:
 
 private:
     void SelectSkin(const std::string& skinName);
+    static bool NamesASkinOf(const SkinView& view, std::string_view name);
 
     std::vector<Ref<SkinView>> _skinViews;
     SaveDataRepo _saveData;

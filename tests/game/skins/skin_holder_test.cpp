@@ -105,13 +105,13 @@ TEST_F(SkinHolderTest, PlayerWearsTheStoredSkinOnItsFirstFrame)
         const char* name;
         const char* stored;  // null: no entry
         Names visible;
-        bool logged;
+        int logged;  // lines naming "SelectedSkin": the note, and the warning of a name of no skin
     };
     const Case cases[] = {
-        {"no selection yet: the data's look stays", nullptr, {"Default", "Cap"}, false},
-        {"a skin of the player", "Robot", {"Robot"}, true},
-        {"compared exactly", "robot", {}, true},
-        {"a name the player lacks leaves no skin", "Pirate", {}, true},
+        {"no selection yet: the data's look stays", nullptr, {"Default", "Cap"}, 0},
+        {"a skin of the player", "Robot", {"Robot"}, 1},
+        {"compared exactly: a warning, and the data's look stays", "robot", {"Default", "Cap"}, 2},
+        {"a name the player lacks: a warning, and the data's look stays", "Pirate", {"Default", "Cap"}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +135,7 @@ TEST_F(SkinHolderTest, PlayerWearsTheStoredSkinOnItsFirstFrame)
         EXPECT_EQ(Visible(player), (Names{"Default", "Cap"})) << "nothing before its first frame";
         frame();
         EXPECT_EQ(Visible(player), c.visible);
-        EXPECT_EQ(caseLog.Count("SelectedSkin"), c.logged ? 1 : 0);
+        EXPECT_EQ(caseLog.Count("SelectedSkin"), c.logged);
         EXPECT_EQ(caseMain.GetController<SkinController>()->ViewCount(), 1u);
     }
 }
@@ -201,6 +201,27 @@ TEST_F(SkinHolderTest, SkinsSharingANameAreShownTogether)
     SkinView& player = Character("Player", {"Knight", "Default", "Knight"}, {"Default"});
     Frames(1);
     EXPECT_EQ(Visible(player), (Names{"Knight", "Knight"}));
+}
+
+TEST_F(SkinHolderTest, AStoredNameOfNoSkinKeepsThePlayersOwnSkinWithAWarning)
+{
+    store.SetString(SaveKeyManager::SelectedSkin, "Pirate");
+    StartGame();
+    SkinView& player = Character("Player", {"Default", "Robot"}, {"Default"});
+    Frames(1);
+    EXPECT_EQ(Visible(player), (Names{"Default"})) << "not a player without any skin";
+    EXPECT_TRUE(log.Contains(
+        "The stored \"SelectedSkin\" names no skin of the player (\"Pirate\"); keeping the player's own skin"));
+}
+
+TEST_F(SkinHolderTest, AStoredSelectionThatIsNoTextKeepsThePlayersOwnSkinWithAWarning)
+{
+    store.SetInt(SaveKeyManager::SelectedSkin, 2);
+    StartGame();
+    SkinView& player = Character("Player", {"Default", "Robot"}, {"Default"});
+    Frames(1);
+    EXPECT_EQ(Visible(player), (Names{"Default"}));
+    EXPECT_TRUE(log.Contains("The stored \"SelectedSkin\" is not a skin name; keeping the player's own skin"));
 }
 
 TEST_F(SkinHolderTest, HolderWithoutSkinsDrawsNothing)
