@@ -160,6 +160,7 @@ void PlayerController::ResetPlayerState()
     ResetPlayerAnimatorState();
     PlaceAtStartMarker(true);
     player->SetRotation(math::Identity());
+    player->StopSlowMode();
     player->SetSlowTimeAbilityAvailable(true);
     // A new attempt starts standing, whatever the last one ended in.
     player->SetState(PlayerState::Idle);

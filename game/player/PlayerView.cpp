@@ -105,5 +105,12 @@ void PlayerView::ActivateBombShield()
 void PlayerView::ActivateSlowMode()
 {
     _canSlowTime = false;
-    StartRoutine(Utilits::CountSlowMode(_slowModeDuration));
+    StopSlowMode();
+    _slowModeRoutine = StartRoutine(Utilits::CountSlowMode(_slowModeDuration));
+}
+
+void PlayerView::StopSlowMode()
+{
+    if (_slowModeRoutine != 0) StopRoutine(_slowModeRoutine);
+    _slowModeRoutine = 0;
 }

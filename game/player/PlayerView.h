@@ -46,6 +46,9 @@ public:
     void LevelFail();
     void ActivateBombShield();
     void ActivateSlowMode();
+    // Ends a running slow-time period without its end event: a new attempt must not be cut short
+    // by the last one's period running out (the level start resets slow motion itself).
+    void StopSlowMode();
     void SetSlowTimeAbilityAvailable(bool value) { _canSlowTime = value; }
     // Called by the player controller when it takes a hit (see the header comment).
     void AcceptHit() { _hitAccepted = true; }
@@ -65,6 +68,7 @@ private:
     bool _bombShieldReady = true;
     bool _canSlowTime = true;
     float _slowModeDuration = 3.0f;
+    RoutineId _slowModeRoutine = 0;  // 0: none started
 
     bool _hitAccepted = false;
     std::vector<Rigidbody*> _bodies;  // scratch of SetRagdoll, raw only inside it

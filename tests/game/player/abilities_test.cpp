@@ -106,3 +106,19 @@ TEST_F(AbilitiesTest, SlowTimeLastsItsRealTimeWhileTheGameStandsStill)
     Frames(100, 0.05);
     EXPECT_EQ(ends.count, 1);
 }
+
+TEST_F(AbilitiesTest, AQuickRetryDoesNotCutTheNewSlowTimeShort)
+{
+    Counter ends;
+    ends.time = &world.GetTime();
+    game->OnEndingSlowMode.Subscribe(&ends, &Counter::Hit);
+    player->ActivateSlowMode();
+    Frames(60);  // one second into the period, the level is lost and restarted
+    game->SceneChanged();
+    ASSERT_TRUE(player->CanSlowTime());
+    const float began = GetTime().RealTime();
+    player->ActivateSlowMode();
+    while (GetTime().RealTime() < began + 4.0f) Frame();
+    ASSERT_EQ(ends.count, 1) << "the first attempt's period ended with that attempt";
+    EXPECT_NEAR(ends.realTimes[0] - began, 3.0f, 0.02f);
+}
