@@ -9,6 +9,8 @@
 #include "game/core/MainController.h"
 #include "game/core/PlayerStarterPosition.h"
 #include "game/core/UIEvents.h"
+#include "game/economy/CollectableView.h"
+#include "game/hazards/ObjectSpawner.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,12 @@ TEST_F(ShippedScenes, TheStartSceneHoldsTheHubsAndTheMainController)
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->UseMouse());
     EXPECT_FALSE(main->IsDermische);
+
+    // The run-long spawner makes coins from its template; an empty one only warns.
+    ASSERT_NE(ObjectSpawner::current, nullptr);
+    GameObject* coin = ObjectSpawner::current->CreateCoin(Vector3(0, 1, 0));
+    ASSERT_NE(coin, nullptr) << (log->Lines().empty() ? "" : log->Lines().back().text);
+    EXPECT_NE(coin->GetComponent<CollectableView>(), nullptr);
 }
 
 }  // namespace
