@@ -24,6 +24,35 @@ struct HttpRemoteConfig::Job {
     std::string error;
 };
 
+// Lets the main thread reach the worker's client (to stop it) exactly while the client lives.
+class HttpRemoteConfig::ClientRegistration {
+public:
+    // Not registered when the fetch was cancelled before the client was made.
+    ClientRegistration(Job& job, httplib::Client& client) : _job(job)
+    {
+        std::lock_guard lock(_job.mutex);
+        if (_job.cancelled) return;
+        _job.client = &client;
+        _registered = true;
+    }
+    ~ClientRegistration() { Release(); }
+    ClientRegistration(const ClientRegistration&) = delete;
+    ClientRegistration& operator=(const ClientRegistration&) = delete;
+
+    bool Registered() const { return _registered; }
+    void Release()
+    {
+        if (!_registered) return;
+        std::lock_guard lock(_job.mutex);
+        _job.client = nullptr;
+        _registered = false;
+    }
+
+private:
+    Job& _job;
+    bool _registered = false;
+};
+
 namespace {
 
 std::chrono::microseconds ToMicros(double seconds)
@@ -112,14 +141,14 @@ void HttpRemoteConfig::Run(std::shared_ptr<Job> job)
     std::string error;
     try {
         httplib::Client client(job->url.Origin());
-        {
+        // Declared after the client, so it goes first on every way out, a throw included: the main
+        // thread never sees a pointer to a client that is gone.
+        ClientRegistration registration(*job, client);
+        if (!registration.Registered()) {
             std::lock_guard lock(job->mutex);
-            if (job->cancelled) {
-                job->done = true;
-                job->error = "cancelled";
-                return;
-            }
-            job->client = &client;
+            job->done = true;
+            job->error = "cancelled";
+            return;
         }
         auto limit = ToMicros(job->timeoutSeconds);
         client.set_connection_timeout(limit);
@@ -158,10 +187,7 @@ void HttpRemoteConfig::Run(std::shared_ptr<Job> job)
             return true;
         };
         httplib::Result result = client.Get(job->url.path, job->params, headers, onResponse, onContent);
-        {
-            std::lock_guard lock(job->mutex);
-            job->client = nullptr;
-        }
+        registration.Release();
 
         if (tooLarge)
             error = "the document is larger than " + std::to_string(job->maxBytes) + " bytes";

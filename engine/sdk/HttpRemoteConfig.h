@@ -44,6 +44,7 @@ public:
 
 private:
     struct Job;
+    class ClientRegistration;
     static void Run(std::shared_ptr<Job> job);
     void Deliver(ConfigResponse response);
     void JoinWorker();
