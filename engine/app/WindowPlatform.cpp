@@ -55,7 +55,7 @@ public:
             switch (e.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING:
-                if (!world.QuitRequested()) world.Quit();
+                world.Quit();
                 break;
             case SDL_APP_WILLENTERBACKGROUND: _background = true; break;
             case SDL_APP_DIDENTERFOREGROUND: _background = false; break;

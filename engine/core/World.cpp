@@ -246,12 +246,14 @@ void World::SetApplicationPaused(bool paused)
     for (auto& s : _systems) s->OnApplicationPause(paused);
 }
 
-void World::Quit()
+void World::Quit(int exitCode)
 {
+    if (_exitCode == 0) _exitCode = exitCode;
+    if (_quitRequested) return;
+    _quitRequested = true;
     size_t n = _components.size();
     for (size_t i = 0; i < n; ++i)
         if (!_components[i]->_destroyed && _components[i]->_awoken) _components[i]->OnApplicationQuit();
-    _quitRequested = true;
 }
 
 // ---------------------------------------------------------------- delayed calls

@@ -126,9 +126,13 @@ public:
     // --- the frame ---
     void RunFrame();
     void SetApplicationPaused(bool paused);
-    void Quit();
-    void RequestQuit() { _quitRequested = true; }
+    // The one way a run ends, whoever asks (a closed window, the end of the frames, the autoplayer):
+    // every live component hears OnApplicationQuit once, however often this is called, and the run
+    // loop stops after the current frame. `exitCode` is what the process returns; the first non-zero
+    // code asked for is kept.
+    void Quit(int exitCode = 0);
     bool QuitRequested() const { return _quitRequested; }
+    int ExitCode() const { return _exitCode; }
 
     // --- used by Component ---
     RoutineId StartRoutine(Component& owner, Routine routine);
@@ -204,4 +208,5 @@ private:
     double _lastClock = 0.0;
     double _fixedAccumulator = 0.0;
     bool _quitRequested = false;
+    int _exitCode = 0;
 };
