@@ -6,6 +6,9 @@
 
 namespace {
 
+constexpr double kMinFrameStep = 0.001;
+constexpr double kMaxFrameStep = 1.0;
+
 template <class T>
 bool ParseNumber(std::string_view text, T& out)
 {
@@ -33,6 +36,8 @@ std::optional<std::string> CommandLine::Parse(int argc, const char* const* argv)
             out = argv[++i];
             return true;
         };
+        // An empty path would silently mean the default one (the player's own store, say).
+        auto path = [&](std::string_view& out) -> bool { return value(out) && !out.empty(); };
         std::string_view v;
         if (a == "--help" || a == "-h") {
             help = true;
@@ -43,7 +48,10 @@ std::optional<std::string> CommandLine::Parse(int argc, const char* const* argv)
         } else if (a == "--frames") {
             if (!value(v) || !ParseNumber(v, frames) || frames < 0) return "--frames needs a whole number >= 0";
         } else if (a == "--dt") {
-            if (!value(v) || !ParseNumber(v, dt) || dt <= 0.0 || dt > 1.0) return "--dt needs seconds in (0, 1]";
+            // Written so that NaN fails too. Below a millisecond a run would take millions of frames
+            // for a few seconds of play.
+            if (!value(v) || !ParseNumber(v, dt) || !(dt >= kMinFrameStep && dt <= kMaxFrameStep))
+                return "--dt needs seconds from 0.001 to 1";
         } else if (a == "--seed") {
             uint64_t s = 0;
             if (!value(v) || !ParseNumber(v, s)) return "--seed needs a whole number";
@@ -55,21 +63,21 @@ std::optional<std::string> CommandLine::Parse(int argc, const char* const* argv)
         } else if (a == "--height") {
             if (!value(v) || !ParseNumber(v, height) || height < 64) return "--height needs pixels >= 64";
         } else if (a == "--store") {
-            if (!value(v)) return "--store needs a path";
+            if (!path(v)) return "--store needs a path";
             storePath = v;
         } else if (a == "--log") {
-            if (!value(v)) return "--log needs a path";
+            if (!path(v)) return "--log needs a path";
             logPath = v;
         } else if (a == "--screenshot") {
-            if (!value(v)) return "--screenshot needs a path";
+            if (!path(v)) return "--screenshot needs a path";
             screenshotPath = v;
         } else if (a == "--input") {
-            if (!value(v)) return "--input needs a path";
+            if (!path(v)) return "--input needs a path";
             inputScript = v;
         } else if (a == "--demo") {
             demo = true;
         } else if (a == "--content") {
-            if (!value(v)) return "--content needs a folder";
+            if (!path(v)) return "--content needs a folder";
             contentDir = v;
         } else {
             return "unknown option " + std::string(a) + " (see --help)";
@@ -83,7 +91,7 @@ std::string CommandLine::Usage()
     return "Usage: legwork [options]\n"
            "  --headless          run without a window, at a fixed frame step\n"
            "  --frames N          run N frames, then exit\n"
-           "  --dt S              headless frame step in seconds (default 1/60)\n"
+           "  --dt S              headless frame step in seconds, 0.001 to 1 (default 1/60)\n"
            "  --seed N            seed the random numbers\n"
            "  --store PATH        the save file (default: the user's data folder)\n"
            "  --log PATH          also write the log to PATH\n"
@@ -93,6 +101,6 @@ std::string CommandLine::Usage()
            "  --levels N          with --autoplay: how many levels to play\n"
            "  --content DIR       load content from DIR\n"
            "  --input PATH        play the pointer actions of a JSON script\n"
-           "  --demo              show the built-in demo scene\n"
+           "  --demo              show the built-in demo scene instead of the game\n"
            "  --help              show this text\n";
 }
