@@ -8,7 +8,7 @@
 
 #include "engine/app/Platform.h"
 #include "engine/core/Core.h"
-#include "engine/render/DemoScene.h"
+#include "app/demo/DemoScene.h"
 #include "engine/render/Render.h"
 
 #include <benchmark/benchmark.h>

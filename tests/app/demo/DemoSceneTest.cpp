@@ -1,6 +1,6 @@
-#include "RenderFixture.h"
+#include "tests/engine/render/RenderFixture.h"
 
-#include "engine/render/DemoScene.h"
+#include "app/demo/DemoScene.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "engine/render/DemoScene.h"
+#include "app/demo/DemoScene.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
