@@ -9,7 +9,7 @@
 #include "engine/app/CommandLine.h"
 #include "engine/app/Platform.h"
 #include "engine/core/Core.h"
-#include "engine/render/DemoScene.h"
+#include "app/demo/DemoScene.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 
@@ -53,10 +53,12 @@ int main(int argc, char** argv)
     if (options.demo) {
         BuildDemoScene(world);
     } else if (!SetUpGame(world, options)) {
-        if (!world.Objects().empty()) return 1;
-        // No game content to show yet: the built-in scene at least shows the engine works.
-        log.Warning("Nothing to play; showing the built-in demo scene");
-        BuildDemoScene(world);
+        // Broken or missing content is an error, never a run of something else (an autoplay run
+        // would wait for ever for a menu that is not there).
+        std::fprintf(stderr, "legwork: the game cannot start (see the log); --demo shows the built-in scene\n");
+        world.Quit(1);
+        if (renderer) renderer->SetDisplay(nullptr);
+        return 1;
     }
 
     // Headless runs default to one frame (an autoplay run until it is done); a window runs until it
@@ -83,7 +85,7 @@ int main(int argc, char** argv)
         }
         platform->Present();
     }
-    if (!world.QuitRequested()) world.Quit();
+    world.Quit(exitCode);  // for a run that ended by its frame count; the hooks run once in any case
     if (renderer) renderer->SetDisplay(nullptr);
-    return exitCode;
+    return world.ExitCode();
 }

@@ -34,7 +34,13 @@ constexpr float kPlayerRadius = 0.35f;
 constexpr float kPlayerHeight = 1.9f;
 constexpr float kRunSpeed = 5.0f;     // what the planner assumes; only the look-ahead depends on it
 constexpr float kEnemyReach = 20.0f;  // opponents closer than this are run at
-constexpr float kGiveUpSeconds = 120.0f;
+constexpr float kGiveUpSeconds = 120.0f;  // of game time in one attempt
+// Real seconds a phase may last before the autoplayer stops waiting: the menu's start button and
+// the end screen's buttons show within a few seconds (an advertisement included); an attempt that
+// is not over after this long is stuck (the game paused, the level never ending).
+constexpr double kMenuGiveUpSeconds = 30.0;
+constexpr double kEndScreenGiveUpSeconds = 30.0;
+constexpr double kPlayingGiveUpSeconds = 240.0;
 constexpr int kLookFrames = 30;     // how long a person looks at a new screen before tapping
 constexpr int kLingerFrames = 120;  // the last screen, before the run ends
 constexpr const char* kCloseCaption = "\u00d7";  // the advertisement's close button
@@ -73,6 +79,7 @@ AutoPlayer::AutoPlayer(World& world, int levels, int maxAttempts)
     _hazards.reserve(kMaxHazards);
     _previousHazards.reserve(kMaxHazards);
     _hazardObjects.reserve(kMaxHazards);
+    EnterPhase(Phase::Menu);  // it may take over a game already running for a while
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -146,7 +153,12 @@ void AutoPlayer::Poll(const Time& time, std::vector<InputEvent>& out)
     if (_phase == Phase::Done) {
         FingerUp(out);
         // The last screen stays a moment, for whoever watches; then the run ends.
-        if (time.FrameCount() >= _quitFrame) _world.RequestQuit();
+        if (time.FrameCount() >= _quitFrame) _world.Quit(_won >= _levels ? 0 : 1);
+        return;
+    }
+    if (PhaseTimedOut(time)) {
+        FingerUp(out);
+        Finish();
         return;
     }
     if (_releaseNext) {
@@ -178,7 +190,7 @@ void AutoPlayer::Poll(const Time& time, std::vector<InputEvent>& out)
             if (rect) _anchor = rect->ScreenRect().Center();
             Tap(*play, out);
             BeginAttempt();
-            _phase = Phase::Playing;
+            EnterPhase(Phase::Playing);
         }
         break;
     case Phase::Playing: {
@@ -194,7 +206,9 @@ void AutoPlayer::Poll(const Time& time, std::vector<InputEvent>& out)
             // The tap did not start the level (an advertisement took it): back to the menu.
             FingerUp(out);
             --_attempts;
+            // Still the same wait for a level to start: the menu's give-up time runs on.
             _phase = Phase::Menu;
+            _phaseStart = _menuStart;
             _waitFrames = kLookFrames;
             break;
         }
@@ -212,7 +226,7 @@ void AutoPlayer::Poll(const Time& time, std::vector<InputEvent>& out)
         if (!button) button = FindButton("RESTART");
         if (button) {
             Tap(*button, out);
-            _phase = Phase::Menu;
+            EnterPhase(Phase::Menu);
             _waitFrames = kLookFrames;
         }
         break;
@@ -264,7 +278,7 @@ void AutoPlayer::EndAttempt(bool won)
     _log.Info("Autoplay: {} {} in {:.1f} s, coins {}, kills {}", r.level, won ? "won" : "lost", r.seconds, r.coins,
               r.kills);
     if (won) ++_won;
-    _phase = Phase::EndScreen;
+    EnterPhase(Phase::EndScreen);
     if (_won >= _levels || _attempts >= _maxAttempts) Finish();
 }
 
@@ -275,8 +289,32 @@ void AutoPlayer::Finish()
     const Time& time = _world.GetTime();
     _log.Info("Autoplay summary: {} of {} levels won in {} attempts, {:.1f} s played, {} frames, {:.1f} s in all", _won,
               _levels, _attempts, seconds, time.FrameCount(), time.RealTimeExact());
+    if (_won < _levels)
+        _log.Warning("Autoplay: won {} of the {} levels asked for; the run fails", _won, _levels);
     _phase = Phase::Done;
     _quitFrame = time.FrameCount() + kLingerFrames;
+}
+
+void AutoPlayer::EnterPhase(Phase phase)
+{
+    _phase = phase;
+    _phaseStart = _world.GetTime().RealTimeExact();
+    if (phase == Phase::Menu) _menuStart = _phaseStart;
+}
+
+bool AutoPlayer::PhaseTimedOut(const Time& time)
+{
+    const char* waitedFor = nullptr;
+    double limit = 0.0;
+    switch (_phase) {
+    case Phase::Menu: waitedFor = "a start button (\"PLAY\")"; limit = kMenuGiveUpSeconds; break;
+    case Phase::EndScreen: waitedFor = "the end screen's buttons"; limit = kEndScreenGiveUpSeconds; break;
+    case Phase::Playing: waitedFor = "the end of the level"; limit = kPlayingGiveUpSeconds; break;
+    case Phase::Done: return false;
+    }
+    if (time.RealTimeExact() - _phaseStart <= limit) return false;
+    _log.Warning("Autoplay: waited {:.0f} s for {}; giving up", limit, waitedFor);
+    return true;
 }
 
 int AutoPlayer::CountKills() const

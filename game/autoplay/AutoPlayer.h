@@ -8,8 +8,10 @@
 // It never moves the character itself and knows nothing about any particular level.
 //
 // One log line per attempt (level, won or lost, seconds, coins, kills) and a summary line once
-// `levels` levels have been won; two seconds later it asks the World to quit. Main thread only; the World must
-// outlive it.
+// `levels` levels have been won; two seconds later it quits the World. Every phase has a give-up
+// time (a menu without a start button, an end screen without its buttons, a level it finds no way
+// through): it then says what it waited for and ends the run. A run that did not win every level
+// asked for ends with exit code 1 and a line saying so. Main thread only; the World must outlive it.
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -53,6 +55,8 @@ public:
 
 private:
     enum class Phase { Menu, Playing, EndScreen, Done };
+    void EnterPhase(Phase phase);
+    bool PhaseTimedOut(const Time& time);  // logs what it waited for
 
     struct Hazard {
         Vector3 position{0.0f};
@@ -91,6 +95,8 @@ private:
     int _won = 0;
     int _attempts = 0;
     int64_t _quitFrame = 0;
+    double _phaseStart = 0.0;  // real time the phase began
+    double _menuStart = 0.0;   // real time the menu showed (taps that started no level do not count)
     std::vector<AutoPlayResult> _results;
 
     // The finger.
