@@ -10,27 +10,34 @@ GameObject::~GameObject() = default;
 
 const HandleTable* GameObject::Handles() const { return &_world.Handles(); }
 
-bool GameObject::ActiveInHierarchy() const
-{
-    for (const GameObject* o = this; o; o = o->_parent)
-        if (!o->_activeSelf) return false;
-    return true;
-}
-
 void GameObject::SetActive(bool active)
 {
     if (_activeSelf == active) return;
-    bool wasActive = ActiveInHierarchy();
+    bool wasActive = _activeInHierarchy;
     _activeSelf = active;
-    bool nowActive = ActiveInHierarchy();
+    bool nowActive = active && ParentActive();
     if (wasActive != nowActive) PropagateActivity(nowActive);
+}
+
+void GameObject::CacheActivity(bool nowActive)
+{
+    _activeInHierarchy = nowActive;
+    for (GameObject* child : _children)
+        if (child->_activeSelf) child->CacheActivity(nowActive);
 }
 
 void GameObject::PropagateActivity(bool nowActive)
 {
+    // The whole subtree first, so an OnEnable that looks at a child already sees it active.
+    CacheActivity(nowActive);
+    NotifyActivity(nowActive);
+}
+
+void GameObject::NotifyActivity(bool nowActive)
+{
     for (auto& c : _components) _world.OnActivityChanged(*c, nowActive);
     for (GameObject* child : _children)
-        if (child->_activeSelf) child->PropagateActivity(nowActive);
+        if (child->_activeSelf) child->NotifyActivity(nowActive);
 }
 
 void GameObject::SetParent(GameObject* parent, bool keepWorldPose)
@@ -42,7 +49,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose)
     Vector3 position = _transform.Position();
     Quaternion rotation = _transform.Rotation();
     Vector3 scale = _transform.LossyScale();
-    bool wasActive = ActiveInHierarchy();
+    bool wasActive = _activeInHierarchy;
 
     if (_parent) std::erase(_parent->_children, this);
     _parent = parent;
@@ -65,7 +72,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose)
         _transform.SetLocalScale(
             Vector3(safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y), safeDiv(scale.z, parentScale.z)));
     }
-    bool nowActive = ActiveInHierarchy();
+    bool nowActive = _activeSelf && ParentActive();
     if (wasActive != nowActive) PropagateActivity(nowActive);
 }
 

@@ -34,7 +34,9 @@ public:
     void SetLayer(int layer) { _layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
 
     bool ActiveSelf() const { return _activeSelf; }
-    bool ActiveInHierarchy() const;
+    // This object and every parent active; kept up to date as objects are switched or moved, since
+    // the frame's passes ask it of every component.
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
     // Changing the hierarchy's activity calls OnEnable/OnDisable on the enabled components below.
     void SetActive(bool active);
 
@@ -111,6 +113,11 @@ public:
 private:
     friend class World;
     void PropagateActivity(bool nowActive);
+    // What ActiveInHierarchy says below this object once it is `nowActive`.
+    void CacheActivity(bool nowActive);
+    // OnEnable/OnDisable for the enabled components below.
+    void NotifyActivity(bool nowActive);
+    bool ParentActive() const { return !_parent || _parent->_activeInHierarchy; }
 
     World& _world;
     Scene* _scene = nullptr;
@@ -118,6 +125,7 @@ private:
     std::string _tag = "Untagged";
     int _layer = 0;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true;
     bool _destroyed = false;
     Handle _handle;
     Transform _transform;

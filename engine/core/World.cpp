@@ -431,6 +431,7 @@ void World::DestroyNow(GameObject& o)
     for (GameObject* child : o._children) child->_parent = nullptr;
     o._children.clear();
     o._parent = nullptr;
+    o._activeInHierarchy = o._activeSelf;
     _handles.Remove(o._handle);
     o._handle.index = UINT32_MAX;
 }
