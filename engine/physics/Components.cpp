@@ -64,7 +64,7 @@ void Rigidbody::SetMass(float mass)
         return;
     }
     _mass = mass;
-    if (_record) _record->massDirty = true;
+    if (_record) _physics->_sim->MarkMassDirty(*_record);
     Changed();
 }
 

@@ -12,9 +12,6 @@
 namespace physics_detail {
 namespace {
 
-constexpr float kFriction = 0.6f;
-constexpr float kLinearSleep = 0.25f;
-constexpr float kAngularSleep = 0.3f;
 constexpr float kDefaultStep = 0.02f;
 
 float SafeMass(float mass) { return std::isfinite(mass) && mass > 0.0f ? mass : 1.0f; }
@@ -80,6 +77,7 @@ Simulation::Simulation()
     world.setSynchronizeAllMotionStates(false);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     bodies.reserve(64);
+    massDirtyBodies.reserve(64);
     colliders.reserve(128);
     pairPoints.reserve(512);
     touching.reserve(512);
@@ -115,9 +113,9 @@ BodyRecord& Simulation::AddBody(Rigidbody& rb)
     b.compound = std::make_unique<btCompoundShape>(false);
     btRigidBody::btRigidBodyConstructionInfo info(SafeMass(rb.Mass()), nullptr, b.compound.get(), btVector3(0, 0, 0));
     info.m_startWorldTransform = PoseTransform(b.pose.position, b.pose.rotation, b.com);
-    info.m_friction = kFriction;
-    info.m_linearSleepingThreshold = kLinearSleep;
-    info.m_angularSleepingThreshold = kAngularSleep;
+    info.m_friction = friction;
+    info.m_linearSleepingThreshold = linearSleep;
+    info.m_angularSleepingThreshold = angularSleep;
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setUserPointer(&b);
     b.body->setUserIndex(kBodyObject);
@@ -163,6 +161,7 @@ void Simulation::RemoveBody(BodyRecord& b)
     }
     WakeTouching(*b.body);
     world.removeRigidBody(b.body.get());
+    std::erase(massDirtyBodies, &b);
     std::erase_if(bodies, [&](const auto& r) { return r.get() == &b; });
 }
 
@@ -245,7 +244,7 @@ void Simulation::Detach(ColliderRecord& c)
         b->solids[index]->child = index;
         b->solids.pop_back();
         ChooseBodyShape(*b);  // before the shape goes
-        b->massDirty = true;
+        MarkMassDirty(*b);
         b->solidLayerBits = 0;
         for (ColliderRecord* s : b->solids) b->solidLayerBits |= physics::LayerBit(s->layer);
         WakeTouching(*b->body);
@@ -287,7 +286,7 @@ void Simulation::Resolve(ColliderRecord& c)
         body->compound->addChildShape(shifted, c.shape.get());
         body->solids.push_back(&c);
         body->solidLayerBits |= physics::LayerBit(c.layer);
-        body->massDirty = true;
+        MarkMassDirty(*body);
     } else {
         c.standalone = std::make_unique<btCollisionObject>();
         btCollisionObject& o = *c.standalone;
@@ -295,7 +294,7 @@ void Simulation::Resolve(ColliderRecord& c)
         o.setWorldTransform(btTransform(ToBt(p.rotation), ToBt(p.position + p.rotation * (p.scale * collider.Center()))));
         o.setUserPointer(&c);
         o.setUserIndex(kColliderObject);
-        o.setFriction(kFriction);
+        o.setFriction(friction);
         int flags = o.getCollisionFlags();
         if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         // A static collider sleeps so Bullet never pairs it with another sleeper; a trigger riding
@@ -321,12 +320,33 @@ void Simulation::Flush()
         Resolve(*c);
     }
     unresolved.clear();
-    for (auto& b : bodies)
-        if (b->massDirty) RecomputeMass(*b);
+    for (size_t i = 0; i < massDirtyBodies.size(); ++i)
+        if (massDirtyBodies[i]->massDirty) RecomputeMass(*massDirtyBodies[i]);
+    massDirtyBodies.clear();
     if (jointsDirty) {
         jointsDirty = false;
         for (auto& j : joints) BuildJoint(*j);
     }
+}
+
+void Simulation::SetMaterial(float newFriction, float newLinearSleep, float newAngularSleep)
+{
+    friction = newFriction;
+    linearSleep = newLinearSleep;
+    angularSleep = newAngularSleep;
+    for (auto& b : bodies) {
+        b->body->setFriction(friction);
+        b->body->setSleepingThresholds(linearSleep, angularSleep);
+    }
+    for (auto& c : colliders)
+        if (c->standalone) c->standalone->setFriction(friction);
+}
+
+void Simulation::MarkMassDirty(BodyRecord& b)
+{
+    if (b.massDirty) return;
+    b.massDirty = true;
+    massDirtyBodies.push_back(&b);
 }
 
 void Simulation::ApplySettings(BodyRecord& b)
@@ -568,7 +588,7 @@ void Simulation::SyncCollider(ColliderRecord& c)
     }
     if (resized || !(local == c.inBody)) {
         c.inBody = local;
-        body->massDirty = true;
+        MarkMassDirty(*body);
     }
 }
 

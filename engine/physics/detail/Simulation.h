@@ -81,7 +81,7 @@ struct BodyRecord {
     Vector3 lastPosition{0.0f};  // the object's pose as the simulation last saw or wrote it
     Quaternion lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool kinematic = false;
-    bool massDirty = true;
+    bool massDirty = false;  // listed in Simulation::massDirtyBodies while true
     bool aabbDirty = false;
     bool hasMovePosition = false;
     bool hasMoveRotation = false;
@@ -143,8 +143,13 @@ struct Simulation {
     void QueueSubtree(GameObject& root);
     // Applies structure changes: attaches queued colliders, rebuilds mass and joints.
     void Flush();
+    // The body's mass and centre are worked out again at the next Flush or step.
+    void MarkMassDirty(BodyRecord& b);
     // Before acting on a body whose mass may still change this frame.
     void FlushFor(const BodyRecord& b);
+    // Friction of every body and static collider (Bullet multiplies the two sides' of a contact),
+    // and the speeds under which a body may fall asleep.
+    void SetMaterial(float friction, float linearSleep, float angularSleep);
     void ClampSpin(BodyRecord& b);
     void ApplySettings(BodyRecord& b);
     void ApplyBodyType(BodyRecord& b);
@@ -180,12 +185,18 @@ struct Simulation {
 
     World* owner = nullptr;
     Vector3 gravity{0.0f, -9.81f, 0.0f};
+    float friction = 0.6f;
+    float linearSleep = 0.25f;
+    float angularSleep = 0.3f;
     int layerMasks[physics::kLayerCount];
 
     std::vector<std::unique_ptr<BodyRecord>> bodies;  // parents before children once sorted
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<JointRecord>> joints;
     std::vector<ColliderRecord*> unresolved;
+    // Bodies marked for a new mass, so a flush with nothing to do costs nothing, however many
+    // bodies there are (every ray cast flushes). May hold bodies already recomputed.
+    std::vector<BodyRecord*> massDirtyBodies;
     std::vector<GameObject*> scratchObjects;
     bool bodyOrderDirty = false;
     bool jointsDirty = false;
