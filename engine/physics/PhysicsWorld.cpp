@@ -8,6 +8,7 @@
 #include "engine/physics/detail/Simulation.h"
 
 #include <chrono>
+#include <cmath>
 
 using physics_detail::Simulation;
 
@@ -202,6 +203,30 @@ void PhysicsWorld::SetGravity(const Vector3& gravity)
     _sim->gravity = gravity;
     _sim->world.setGravity(physics_detail::ToBt(gravity));
     for (auto& b : _sim->bodies) _sim->ApplySettings(*b);
+}
+
+float PhysicsWorld::Friction() const { return _sim->friction; }
+
+void PhysicsWorld::SetFriction(float friction)
+{
+    Simulation& sim = *_sim;
+    if (!std::isfinite(friction) || friction < 0.0f) {
+        if (sim.owner) sim.owner->GetLog().Warning("Physics: friction {} is not a number >= 0; keeping {}", friction, sim.friction);
+        return;
+    }
+    sim.SetMaterial(friction, sim.linearSleep, sim.angularSleep);
+}
+
+void PhysicsWorld::SetSleepThresholds(float linear, float angular)
+{
+    Simulation& sim = *_sim;
+    if (!std::isfinite(linear) || !std::isfinite(angular) || linear < 0.0f || angular < 0.0f) {
+        if (sim.owner)
+            sim.owner->GetLog().Warning("Physics: sleeping thresholds {} and {} are not numbers >= 0; keeping {} and {}",
+                                        linear, angular, sim.linearSleep, sim.angularSleep);
+        return;
+    }
+    sim.SetMaterial(sim.friction, linear, angular);
 }
 
 int PhysicsWorld::BodyCount() const { return static_cast<int>(_sim->bodies.size()); }

@@ -51,6 +51,12 @@ public:
 
     Vector3 Gravity() const;
     void SetGravity(const Vector3& gravity);
+    // The one material of every body and collider: its friction (0.6; a contact gets the product
+    // of its two sides'), and the linear (m/s) and angular (rad/s) speeds under which a body that
+    // stays slow falls asleep (0.25 and 0.3). Applies to what exists and what comes.
+    float Friction() const;
+    void SetFriction(float friction);
+    void SetSleepThresholds(float linear, float angular);
 
     // Where a step's time went, for benchmarks; filled only while profiling is on.
     struct StepStats {
