@@ -28,12 +28,28 @@ void MainController::AddController(BaseController* controller)
     if (!controller) return;
     if (std::find(_controllers.begin(), _controllers.end(), controller) != _controllers.end()) return;
     _controllers.push_back(controller);
+    _passesStale = true;  // it is still being constructed: what it implements shows later
 }
 
 void MainController::RemoveController(BaseController* controller)
 {
     auto it = std::find(_controllers.begin(), _controllers.end(), controller);
     if (it != _controllers.end()) _controllers.erase(it);
+    // By owner: a controller on its way out no longer casts to what it implemented.
+    std::erase_if(_executing, [&](const auto& e) { return e.first == controller; });
+    std::erase_if(_lateExecuting, [&](const auto& e) { return e.first == controller; });
+}
+
+void MainController::RefreshPasses()
+{
+    if (!_passesStale) return;
+    _passesStale = false;
+    _executing.clear();
+    _lateExecuting.clear();
+    for (BaseController* c : _controllers) {
+        if (auto* e = dynamic_cast<IExecute*>(c)) _executing.emplace_back(c, e);
+        if (auto* e = dynamic_cast<ILateExecute*>(c)) _lateExecuting.emplace_back(c, e);
+    }
 }
 
 BaseController* MainController::Adopt(std::unique_ptr<BaseController> controller)
@@ -103,14 +119,14 @@ void MainController::Start()
 // changes the list mid-pass cannot leave the walk on freed memory.
 void MainController::Update()
 {
-    for (size_t i = 0; i < _controllers.size(); ++i)
-        if (auto* e = dynamic_cast<IExecute*>(_controllers[i])) e->Execute();
+    RefreshPasses();
+    for (size_t i = 0; i < _executing.size(); ++i) _executing[i].second->Execute();
 }
 
 void MainController::LateUpdate()
 {
-    for (size_t i = 0; i < _controllers.size(); ++i)
-        if (auto* e = dynamic_cast<ILateExecute*>(_controllers[i])) e->LateExecute();
+    RefreshPasses();
+    for (size_t i = 0; i < _lateExecuting.size(); ++i) _lateExecuting[i].second->LateExecute();
 }
 
 void MainController::OnApplicationPause(bool paused)

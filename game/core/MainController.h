@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 class Fields;
@@ -75,6 +76,7 @@ public:
 
 private:
     void CreateControllers();
+    void RefreshPasses();
     Vector3 PlayerStartPosition();
     void CreatePlayer();
 
@@ -87,6 +89,10 @@ private:
 
     // Set at run time. The typed slots are kept as BaseController so this room needs no other.
     std::vector<BaseController*> _controllers;
+    // Who takes part in each pass, worked out once after the list changed.
+    std::vector<std::pair<BaseController*, IExecute*>> _executing;
+    std::vector<std::pair<BaseController*, ILateExecute*>> _lateExecuting;
+    bool _passesStale = false;
     BaseController* _input = nullptr;
     BaseController* _playerController = nullptr;
     BaseController* _cameraMain = nullptr;
