@@ -13,6 +13,8 @@
 namespace {
 
 const Vector3 kUp{0.0f, 1.0f, 0.0f};
+const int kLeftFootWeight = Animator::StringToHash("IKLeftFootWeight");
+const int kRightFootWeight = Animator::StringToHash("IKRightFootWeight");
 
 // The shortest rotation that turns direction `from` onto direction `to` (both unit length).
 Quaternion FromToRotation(const Vector3& from, const Vector3& to)
@@ -48,16 +50,20 @@ void AnimatorIKView::SetDistanceToGround(float distance)
     _distanceToGround = distance;
 }
 
-void AnimatorIKView::Start() { _animator = GetGameObject().GetComponent<Animator>(); }
+void AnimatorIKView::Start()
+{
+    _animator = GetGameObject().GetComponent<Animator>();
+    _physics = GetWorld().GetSystem<PhysicsWorld>();
+}
 
 void AnimatorIKView::OnAnimatorIK(int)
 {
     Animator* animator = _animator.Get();
     if (!animator) return;
-    const float left = animator->GetFloat("IKLeftFootWeight");
+    const float left = animator->GetFloat(kLeftFootWeight);
     animator->SetIKPositionWeight(AvatarIKGoal::LeftFoot, left);
     animator->SetIKRotationWeight(AvatarIKGoal::LeftFoot, left);
-    const float right = animator->GetFloat("IKRightFootWeight");
+    const float right = animator->GetFloat(kRightFootWeight);
     animator->SetIKPositionWeight(AvatarIKGoal::RightFoot, right);
     animator->SetIKRotationWeight(AvatarIKGoal::RightFoot, right);
     PlaceFoot(*animator, AvatarIKGoal::LeftFoot);
@@ -66,7 +72,7 @@ void AnimatorIKView::OnAnimatorIK(int)
 
 void AnimatorIKView::PlaceFoot(Animator& animator, AvatarIKGoal goal)
 {
-    PhysicsWorld* physics = GetWorld().GetSystem<PhysicsWorld>();
+    PhysicsWorld* physics = _physics;
     if (!physics) return;
     _ray.origin = animator.GetIKPosition(goal) + kUp;
     _ray.direction = -kUp;

@@ -14,6 +14,7 @@
 
 class Animator;
 class Fields;
+class PhysicsWorld;
 enum class AvatarIKGoal;
 
 class AnimatorIKView : public BaseObjectView {
@@ -40,6 +41,7 @@ private:
     int _layerMask = physics::kDefaultRaycastLayers;
     float _distanceToGround = 0.0f;
     Ref<Animator> _animator;
+    PhysicsWorld* _physics = nullptr;  // the world's, found at Start
     Ray _ray;
     RaycastHit _hit;
     float _rayOffset = 1.5f;

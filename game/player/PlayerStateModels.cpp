@@ -17,11 +17,14 @@ constexpr float kFullSpeedDrag = 100.0f;  // pixels
 constexpr float kDragToBlend = 0.01f;
 const Vector3 kDown{0.0f, -1.0f, 0.0f};
 const Vector3 kUp{0.0f, 1.0f, 0.0f};
+const int kInFalling = Animator::StringToHash("InFalling");
+const int kVectorSpeedMagnitude = Animator::StringToHash("VectorSpeedMagnitude");
 }  // namespace
 
 void BasePlayerStateModel::Execute(PlayerController& controller, PlayerView& player)
 {
-    PhysicsWorld* physics = player.GetWorld().GetSystem<PhysicsWorld>();
+    if (!_physics) _physics = player.GetWorld().GetSystem<PhysicsWorld>();
+    PhysicsWorld* physics = _physics;
     Rigidbody* body = player.GetRigidbody();
     Animator* animator = player.GetAnimator();
     const Vector3 position = player.Position();
@@ -30,11 +33,11 @@ void BasePlayerStateModel::Execute(PlayerController& controller, PlayerView& pla
     if (grounded) {
         if (body) body->SetKinematic(true);
         player.SetPosition(Vector3(position.x, position.y + _footDistance - _hit.distance, position.z));
-        if (animator && animator->GetBool("InFalling")) animator->SetBool("InFalling", false);
+        if (animator && animator->GetBool(kInFalling)) animator->SetBool(kInFalling, false);
         return;
     }
     if (body) body->SetKinematic(false);
-    if (animator) animator->SetBool("InFalling", true);
+    if (animator) animator->SetBool(kInFalling, true);
     if (body && body->Velocity().y <= _failVelocity) {
         player.LevelFail();
         player.GetWorld().GetTime().SetTimeScale(0.0f);
@@ -46,7 +49,7 @@ void BasePlayerStateModel::Execute(PlayerController& controller, PlayerView& pla
 void PlayerIdleStateModel::Execute(PlayerController& controller, PlayerView& player)
 {
     BasePlayerStateModel::Execute(controller, player);
-    if (Animator* animator = player.GetAnimator()) animator->SetFloat("VectorSpeedMagnitude", 0.0f);
+    if (Animator* animator = player.GetAnimator()) animator->SetFloat(kVectorSpeedMagnitude, 0.0f);
 }
 
 void PlayerMovingStateModel::Execute(PlayerController& controller, PlayerView& player)
@@ -59,7 +62,7 @@ void PlayerMovingStateModel::Execute(PlayerController& controller, PlayerView& p
     Transform& t = player.GetTransform();
     const float step = _magnitude * kDragToBlend * player.MovementSpeed() * player.GetTime().DeltaTime();
     t.Translate(t.Forward() * step);
-    if (Animator* animator = player.GetAnimator()) animator->SetFloat("VectorSpeedMagnitude", _magnitude * kDragToBlend);
+    if (Animator* animator = player.GetAnimator()) animator->SetFloat(kVectorSpeedMagnitude, _magnitude * kDragToBlend);
 }
 
 void PlayerDeadStateModel::Execute(PlayerController& controller, PlayerView& player)

@@ -12,6 +12,8 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "game/player/PlayerState.h"
 
+class PhysicsWorld;
+
 class BasePlayerStateModel : public IPlayerState {
 public:
     void Execute(PlayerController& controller, PlayerView& player) override;
@@ -20,6 +22,7 @@ protected:
     BasePlayerStateModel() = default;
 
     RaycastHit _hit;
+    PhysicsWorld* _physics = nullptr;  // the world's, found on the first step
     float _footDistance = 1.0f;
     Vector3 _raycastOffset{0.0f, 1.0f, 0.0f};
     float _failVelocity = -10.0f;
