@@ -4,9 +4,8 @@
 //
 //     { "asset": "FallingObjectsCSO", "_objects": ["FallingObjects/Crate", "FallingObjects/Ball"] }
 //
-// Packs are shared through Resources like every asset. The one thing about a loaded pack that
-// changes is its order: challenge mode reshuffles the shared challenge pack in place, each
-// shuffle going on from the order the previous one left. Main thread only.
+// Packs are shared through Resources like every asset and never change once loaded: whoever needs
+// another order (the challenge mode's shuffles) reorders a copy. Main thread only.
 
 #include "engine/scene/Asset.h"
 #include "game/core/Utilits.h"
@@ -21,8 +20,6 @@ public:
     explicit FallingObjectsCSO(FallingObjectTemplates objects) : _objects(std::move(objects)) {}
 
     const FallingObjectTemplates& Objects() const { return _objects; }
-    // The array to reorder in place (see above).
-    FallingObjectTemplates& ReorderableObjects() const { return _objects; }
 
     // The pack's array, kept alive by the pack it belongs to; null for a null pack.
     static std::shared_ptr<const FallingObjectTemplates> SharedObjects(const std::shared_ptr<const FallingObjectsCSO>& pack);
@@ -31,5 +28,5 @@ public:
     static void RegisterAssetType(Resources& resources);
 
 private:
-    mutable FallingObjectTemplates _objects;
+    FallingObjectTemplates _objects;
 };

@@ -59,11 +59,15 @@ void ObjectSpawner::CreateObjectsInTime(std::shared_ptr<const FallingObjectTempl
         std::shared_ptr<const FallingObjectsCSO> pack = resources ? resources->Load<FallingObjectsCSO>(kChallengePack)
                                                                   : nullptr;
         if (pack) {
-            // Each shuffle goes on from the order the last one left in the shared pack; the
-            // routine gets the order as it stands now, so a later spawner's shuffle cannot make
-            // this spawner drop one object twice and another never.
-            Shuffle(pack->ReorderableObjects(), GetWorld().GetRandom());
-            objects = std::make_shared<const FallingObjectTemplates>(pack->Objects());
+            // Each shuffle goes on from the order the last one left; the routine gets the order
+            // as it stands now, so a later spawner's shuffle cannot make this spawner drop one
+            // object twice and another never. A pack loaded anew starts from its file's order.
+            if (pack != _challengePack) {
+                _challengePack = pack;
+                _challengeOrder = pack->Objects();
+            }
+            Shuffle(_challengeOrder, GetWorld().GetRandom());
+            objects = std::make_shared<const FallingObjectTemplates>(_challengeOrder);
         } else {
             GetLog().Warning("The challenge pack {} could not be loaded; {} drops its own pack", kChallengePack,
                              spawnerView.GetGameObject().Name());

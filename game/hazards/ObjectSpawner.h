@@ -4,8 +4,9 @@
 // owner and stop with it. `current` is the instance created last (null once it is gone).
 //
 // In challenge mode (the main controller's IsDermische) every spawner drops the whole challenge
-// pack "AllObjectChallenge" instead of its own, in the order of a fresh shuffle of that shared
-// pack.
+// pack "AllObjectChallenge" instead of its own, in the order of a fresh shuffle. Each shuffle goes
+// on from the order the previous one left; that running order is kept here, beside the pack,
+// which itself stays as loaded.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -14,6 +15,7 @@
 
 #include <memory>
 
+class FallingObjectsCSO;
 class Fields;
 class GameObject;
 class ObjectSpawnerView;
@@ -47,6 +49,10 @@ public:
 
 private:
     Asset<Prefab> _coinObject;
+
+    // The challenge pack the running order was taken from, and that order.
+    std::shared_ptr<const FallingObjectsCSO> _challengePack;
+    FallingObjectTemplates _challengeOrder;
 
     // The slots the shuffle swaps through.
     static Asset<Prefab> _temporalGameObject;

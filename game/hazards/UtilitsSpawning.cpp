@@ -13,7 +13,6 @@ Routine Utilits::CreatingObjects(std::shared_ptr<const FallingObjectTemplates> o
                                  float deltaTime)
 {
     if (!objects) co_return;
-    // The size is read at every drop: the challenge pack may be reordered while this runs.
     for (size_t i = 0; i < objects->size(); ++i) {
         GameObject* spawner = transform.Get();
         if (!spawner) co_return;

@@ -103,10 +103,10 @@ TEST_F(ChallengeTest, EverySpawnerDropsTheWholeChallengePackAtTheDifficultysPace
     EXPECT_NEAR(recorder.drops.back().realTime - start, 5 * 0.44, 5 * 0.0011) << "the pace of difficulty 3";
 }
 
-TEST_F(ChallengeTest, ShufflesGoOnFromTheSharedPackAndEachSpawnerKeepsTheOrderItGot)
+TEST_F(ChallengeTest, ShufflesGoOnFromTheLastOrderAndEachSpawnerKeepsTheOrderItGot)
 {
     // With two objects every shuffle is a swap, so the orders are known: the first spawner's
-    // shuffle gives [B, A], the second one's swaps the shared pack back to [A, B].
+    // shuffle gives [B, A], the second one's swaps that back to [A, B].
     WriteChallenge({"A", "B"});
     StartGame();
     main->IsDermische = true;
@@ -116,7 +116,7 @@ TEST_F(ChallengeTest, ShufflesGoOnFromTheSharedPackAndEachSpawnerKeepsTheOrderIt
     RunFor(1.0);
     EXPECT_EQ(recorder.NamesFrom("First"), (Names{"B", "A"})) << "not disturbed by the second shuffle";
     EXPECT_EQ(recorder.NamesFrom("Second"), (Names{"A", "B"}));
-    EXPECT_EQ(LoadedChallenge()->Objects()[0].Path(), "Falling/A") << "the loaded pack itself was reordered";
+    EXPECT_EQ(LoadedChallenge()->Objects()[0].Path(), "Falling/A");
 
     // The next level start goes on from that order.
     recorder.drops.clear();
