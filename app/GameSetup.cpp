@@ -8,7 +8,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/all/RegisterAll.h"
-#include "game/compose/GameControllerFactory.h"
+#include "game/compose/GameControllers.h"
 
 #include <memory>
 #include <string>
@@ -21,7 +21,7 @@ class GameServices final : public WorldSystem {
 public:
     GameServices(Log& log, const std::string& storePath) : store(log, storePath) {}
     KeyValueStore store;
-    GameControllerFactory factory;
+    ControllerList controllers = GameControllers();
 };
 
 const char* const kStartScene = "Start";
@@ -44,7 +44,7 @@ bool SetUpGame(World& world, const CommandLine& options)
     std::string storePath = options.storePath.empty() ? KeyValueStore::DefaultPath() : options.storePath;
     auto& services = world.AddSystem<GameServices>(log, storePath);
     world.SetService<KeyValueStore>(&services.store);
-    world.SetService<ControllerFactory>(&services.factory);
+    world.SetService<ControllerList>(&services.controllers);
 
     if (!scenes->LoadSceneNow(kStartScene)) {
         log.Warning("The start scene {} could not be loaded; the game cannot start", kStartScene);

@@ -17,13 +17,6 @@
 
 namespace {
 
-class OnlyTheCoins final : public ControllerFactory {
-public:
-    Made CreateCollectableController(MainController& main) override
-    {
-        return std::make_unique<CollectableController>(main);
-    }
-};
 
 // What the screens do with the two values every frame, minus the drawing.
 struct MoneyListener : Component {
@@ -37,7 +30,7 @@ struct LevelWithCoins {
     ManualClock clock;
     World world{clock};
     KeyValueStore store{world.GetLog()};
-    OnlyTheCoins factory;
+    ControllerList controllers{Construct<CollectableController>()};
     MainController* main = nullptr;
 
     explicit LevelWithCoins(int coins)
@@ -45,7 +38,7 @@ struct LevelWithCoins {
         world.GetLog().SetConsole(false);
         world.AddSystem<PhysicsWorld>();
         world.SetService<KeyValueStore>(&store);
-        world.SetService<ControllerFactory>(&factory);
+        world.SetService<ControllerList>(&controllers);
         world.SetActiveScene(world.CreateScene("Start"));
         auto& game = world.CreateObject("GameEvents").AddComponent<GameEvents>();
         main = &world.CreateObject("MainController").AddComponent<MainController>();

@@ -13,7 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneManager.h"
 #include "game/all/RegisterAll.h"
-#include "game/core/ControllerFactory.h"
+#include "game/core/ControllerList.h"
 #include "game/core/GameEvents.h"
 #include "game/core/MainController.h"
 #include "game/enemies/Enemies.h"
@@ -29,10 +29,6 @@
 
 namespace {
 
-class EnemyOnlyFactory final : public ControllerFactory {
-public:
-    Made CreateEnemyController(MainController& main) override { return std::make_unique<EnemyController>(main); }
-};
 
 constexpr int kRunners = 30;
 constexpr int kDead = 30;
@@ -70,7 +66,7 @@ public:
         world.AddSystem<AnimationSystem>(world);
         RegisterAllComponents(scenes->Registry());
         RegisterAllAssetTypes(scenes->GetResources());
-        world.SetService<ControllerFactory>(&factory);
+        world.SetService<ControllerList>(&controllers);
         events = &world.CreateObject("GameEvents").AddComponent<GameEvents>();
         main = &world.CreateObject("MainController").AddComponent<MainController>();
         controller = main->GetController<EnemyController>();
@@ -99,7 +95,7 @@ public:
     ManualClock clock;
     World world;
     SceneManager* scenes = nullptr;
-    EnemyOnlyFactory factory;
+    ControllerList controllers{Construct<EnemyController>()};
     GameEvents* events = nullptr;
     MainController* main = nullptr;
     EnemyController* controller = nullptr;

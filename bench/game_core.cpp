@@ -10,7 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/all/RegisterAll.h"
-#include "game/compose/GameControllerFactory.h"
+#include "game/compose/GameControllers.h"
 #include "game/core/GameEvents.h"
 #include "game/core/InputEvents.h"
 #include "game/core/MainController.h"
@@ -91,9 +91,9 @@ void StartSceneFrame(benchmark::State& state)
     RegisterAllComponents(scenes.Registry());
     RegisterAllAssetTypes(scenes.GetResources());
     KeyValueStore store(world.GetLog());
-    GameControllerFactory factory;
+    ControllerList controllers = GameControllers();
     world.SetService<KeyValueStore>(&store);
-    world.SetService<ControllerFactory>(&factory);
+    world.SetService<ControllerList>(&controllers);
     if (!scenes.LoadSceneNow("Start")) {
         state.SkipWithError("the start scene did not load");
         return;

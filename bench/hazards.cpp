@@ -26,13 +26,6 @@
 
 namespace {
 
-class SpawnerOnlyFactory final : public ControllerFactory {
-public:
-    Made CreateObjectSpawnerController(MainController& main) override
-    {
-        return std::make_unique<ObjectSpawnerController>(main);
-    }
-};
 
 constexpr int kSpawners = 6;
 constexpr int kCratesEach = 10;
@@ -81,7 +74,7 @@ public:
         RegisterHazardsComponents(scenes->Registry());
         RegisterHazardsAssetTypes(scenes->GetResources());
         world.SetService<KeyValueStore>(&store);
-        world.SetService<ControllerFactory>(&factory);
+        world.SetService<ControllerList>(&controllers);
         events = &world.CreateObject("GameEvents").AddComponent<GameEvents>();
         main = &world.CreateObject("MainController").AddComponent<MainController>();
         world.CreateObject("ObjectSpawner").AddComponent<ObjectSpawner>();
@@ -109,7 +102,7 @@ public:
     ManualClock clock;
     World world;
     KeyValueStore store;
-    SpawnerOnlyFactory factory;
+    ControllerList controllers{Construct<ObjectSpawnerController>()};
     SceneManager* scenes = nullptr;
     GameEvents* events = nullptr;
     MainController* main = nullptr;

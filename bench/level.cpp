@@ -17,7 +17,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/all/RegisterAll.h"
 #include "game/autoplay/AutoPlayer.h"
-#include "game/compose/GameControllerFactory.h"
+#include "game/compose/GameControllers.h"
 #include "game/core/MainController.h"
 #include "game/hazards/ObjectSpawnerView.h"
 
@@ -33,7 +33,7 @@ struct HeadlessGame {
     ManualClock clock;
     World world{clock};
     std::unique_ptr<KeyValueStore> store;
-    GameControllerFactory factory;
+    ControllerList controllers = GameControllers();
     AutoPlayer* player = nullptr;
 
     explicit HeadlessGame(int level)
@@ -52,7 +52,7 @@ struct HeadlessGame {
         store->SetInt("LevelNumber", level);
         store->SetInt("Difficulty", 3);  // the most objects, the shortest intervals
         world.SetService<KeyValueStore>(store.get());
-        world.SetService<ControllerFactory>(&factory);
+        world.SetService<ControllerList>(&controllers);
         scenes.LoadSceneNow("Start");
         auto autoplayer = std::make_unique<AutoPlayer>(world, 1);
         player = autoplayer.get();

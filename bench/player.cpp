@@ -15,7 +15,7 @@
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneManager.h"
 #include "game/all/RegisterAll.h"
-#include "game/core/ControllerFactory.h"
+#include "game/core/ControllerList.h"
 #include "game/core/GameEvents.h"
 #include "game/core/InputEvents.h"
 #include "game/core/MainController.h"
@@ -28,10 +28,6 @@
 
 namespace {
 
-class PlayerOnlyFactory final : public ControllerFactory {
-public:
-    Made CreatePlayerController(MainController& main) override { return std::make_unique<PlayerController>(main); }
-};
 
 class Runner {
 public:
@@ -43,7 +39,7 @@ public:
         world.AddSystem<AnimationSystem>(world);
         RegisterAllComponents(scenes->Registry());
         RegisterAllAssetTypes(scenes->GetResources());
-        world.SetService<ControllerFactory>(&factory);
+        world.SetService<ControllerList>(&controllers);
         world.SetActiveScene(world.CreateScene("Start"));
         game = &world.CreateObject("GameEvents").AddComponent<GameEvents>();
         input = &world.CreateObject("InputEvents").AddComponent<InputEvents>();
@@ -77,7 +73,7 @@ public:
     ManualClock clock;
     World world;
     SceneManager* scenes = nullptr;
-    PlayerOnlyFactory factory;
+    ControllerList controllers{Construct<PlayerController>()};
     GameEvents* game = nullptr;
     InputEvents* input = nullptr;
     MainController* main = nullptr;

@@ -19,20 +19,13 @@
 
 namespace {
 
-class OnlyTheUI final : public ControllerFactory {
-public:
-    Made CreateUIController(MainController& main, GameObject* player) override
-    {
-        return std::make_unique<UIController>(main, player);
-    }
-};
 
 // The start scene's hubs and main controller with the real screen set, the game started.
 struct StartedScreens {
     ManualClock clock;
     World world{clock};
     KeyValueStore store{world.GetLog()};
-    OnlyTheUI factory;
+    ControllerList controllers{UIControllerEntry()};
     GameEvents* game = nullptr;
 
     StartedScreens()
@@ -43,7 +36,7 @@ struct StartedScreens {
         RegisterAllAssetTypes(scenes.GetResources());
         world.AddSystem<UISystem>(world).SetScreenSize({1080.0f, 1920.0f});
         world.SetService<KeyValueStore>(&store);
-        world.SetService<ControllerFactory>(&factory);
+        world.SetService<ControllerList>(&controllers);
         store.SetInt("DayNumber", world.Today().day);
         world.SetActiveScene(world.CreateScene("Start"));
         game = &world.CreateObject("GameEvents").AddComponent<GameEvents>();

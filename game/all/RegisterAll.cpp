@@ -15,7 +15,6 @@
 #include "game/player/RegisterPlayer.h"
 #include "game/services/ServicesComponents.h"
 #include "game/skins/SkinsComponents.h"
-#include "game/skins/shop/ShopComponents.h"
 #include "game/ui/ScreenComponents.h"
 
 // One include and one call per room, in folder order.
@@ -35,7 +34,6 @@ void RegisterAllComponents(ComponentRegistry& registry)
     RegisterServicesComponents(registry);
     RegisterSkinsComponents(registry);
     RegisterGameUIComponents(registry);
-    RegisterShopComponents(registry);
 }
 
 void RegisterAllAssetTypes(Resources& resources)

@@ -64,3 +64,10 @@ std::unique_ptr<CameraController> MakeCameraController(MainController& main, Gam
     controller->SetPursuedObject(pursued);
     return controller;
 }
+
+ControllerEntry CameraControllerEntry()
+{
+    return {[](ControllerSetup& setup) -> std::unique_ptr<BaseController> {
+        return MakeCameraController(setup.Main(), setup.CameraRig(), setup.Player());
+    }};
+}

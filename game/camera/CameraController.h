@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "game/camera/CameraView.h"
 #include "game/core/BaseController.h"
+#include "game/core/ControllerList.h"
 
 #include <memory>
 
@@ -39,3 +40,6 @@ private:
 // Builds the controller as the main controller needs it: constructed (and so registered), given
 // the rig's CameraView, then the object to follow. A rig without a CameraView is logged.
 std::unique_ptr<CameraController> MakeCameraController(MainController& main, GameObject* rig, GameObject* pursued);
+
+// The main controller's entry: MakeCameraController with the scene's rig and the player character.
+ControllerEntry CameraControllerEntry();

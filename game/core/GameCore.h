@@ -4,7 +4,7 @@
 
 #include "game/core/BaseController.h"
 #include "game/core/BaseObjectView.h"
-#include "game/core/ControllerFactory.h"
+#include "game/core/ControllerList.h"
 #include "game/core/ControllerInterfaces.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/GameEvents.h"

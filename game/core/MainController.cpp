@@ -7,7 +7,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Prefab.h"
-#include "game/core/ControllerFactory.h"
+#include "game/core/ControllerList.h"
 #include "game/core/GameEvents.h"
 #include "game/core/PlayerStarterPosition.h"
 
@@ -70,29 +70,27 @@ void MainController::Awake()
 
 void MainController::CreateControllers()
 {
-    ControllerFactory* factory = GetWorld().GetService<ControllerFactory>();
-    if (!factory) {
-        GetLog().Warning("MainController: no controller factory is installed; the game runs without controllers");
-        CreatePlayer();
-        return;
+    ControllerSetup setup(*this);
+    if (const ControllerList* list = GetWorld().GetService<ControllerList>()) {
+        for (const ControllerEntry& entry : list->Entries()) {
+            BaseController* made = entry.make ? Adopt(entry.make(setup)) : nullptr;
+            if (made && entry.firstFrame) _firstFrameHooks.emplace_back(made, entry.firstFrame);
+        }
+    } else {
+        GetLog().Warning("MainController: no controller list is installed; the game runs without controllers");
     }
-    MainController& self = *this;
-    _SDKcontroller = Adopt(factory->CreateSDKController(self));
-    _remoteConfigController = Adopt(factory->CreateRemoteConfigController(self));
-    _gameMode = Adopt(factory->CreateGameModeController(self));
-    _input = Adopt(factory->CreateInputController(self));
-    _playerController = Adopt(factory->CreatePlayerController(self));
+    setup.Player();
+}
 
-    CreatePlayer();
-    GameObject* player = _playerView.Get();
-    if (_playerController && player) factory->SetPlayer(*_playerController, *player);
+GameObject* ControllerSetup::CameraRig() const { return _main._mainCameraPrefab.Get(); }
 
-    _cameraMain = Adopt(factory->CreateCameraController(self, _mainCameraPrefab.Get(), player));
-    _enemyController = Adopt(factory->CreateEnemyController(self));
-    _collectables = Adopt(factory->CreateCollectableController(self));
-    _uiController = Adopt(factory->CreateUIController(self, player));
-    _objSpawnerController = Adopt(factory->CreateObjectSpawnerController(self));
-    _skinController = Adopt(factory->CreateSkinController(self));
+GameObject* ControllerSetup::Player()
+{
+    if (!_playerCreated) {
+        _playerCreated = true;
+        _main.CreatePlayer();
+    }
+    return _main._playerView.Get();
 }
 
 Vector3 MainController::PlayerStartPosition()
@@ -111,8 +109,7 @@ Vector3 MainController::PlayerStartPosition()
 void MainController::Start()
 {
     for (size_t i = 0; i < _controllers.size(); ++i) _controllers[i]->Initialize();
-    ControllerFactory* factory = GetWorld().GetService<ControllerFactory>();
-    if (factory && _gameMode) factory->LoadLevel(*_gameMode);
+    for (auto& [controller, hook] : _firstFrameHooks) hook(*controller);
 }
 
 // The passes index the list instead of iterating it, so a controller that breaks the rule and

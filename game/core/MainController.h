@@ -2,12 +2,13 @@
 // MainController: the composition root of the game, one component in the start scene that lives
 // for the whole run.
 //
-// When it wakes it keeps its object across scene loads, builds the controllers in their fixed
-// order (through the ControllerFactory service), creates the player character at the start point
-// and hands the camera its target. On its first frame it initialises every controller in list
-// order and loads the current level; from then on it calls Execute on every controller that
-// implements IExecute in Update, and LateExecute on those that implement ILateExecute in
-// LateUpdate. Controllers must not add or remove controllers while a pass is running.
+// When it wakes it keeps its object across scene loads and builds the controllers in the order of
+// the ControllerList service; the player character is created at the start point when the first
+// entry asks for it (and at the latest once the list is done). On its first frame it initialises
+// every controller in list order and then runs the entries' first-frame hooks (the game mode's
+// loads the current level); from then on it calls Execute on every controller that implements
+// IExecute in Update, and LateExecute on those that implement ILateExecute in LateUpdate.
+// Controllers must not add or remove controllers while a pass is running.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -15,16 +16,16 @@
 #include "engine/scene/Asset.h"
 #include "game/core/BaseController.h"
 
+#include <functional>
 #include <memory>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
+class ControllerSetup;
 class Fields;
 class GameObject;
 class Prefab;
-class InputController;
-class GameModeController;
 
 class MainController : public Component {
 public:
@@ -53,18 +54,6 @@ public:
     BaseController* Adopt(std::unique_ptr<BaseController> controller);
 
     bool UseMouse() const { return _useMouse; }
-    // The typed lookups take their class as a defaulted template argument so that game/core does
-    // not need the other rooms: the caller includes the controller's header.
-    template <class T = InputController>
-    T* Input() const
-    {
-        return dynamic_cast<T*>(_input);
-    }
-    template <class T = GameModeController>
-    T* GameMode() const
-    {
-        return dynamic_cast<T*>(_gameMode);
-    }
     // The player character created when the main controller woke, or null.
     GameObject* PlayerObject() const { return _playerView.Get(); }
 
@@ -75,6 +64,8 @@ public:
     void OnApplicationPause(bool paused) override;
 
 private:
+    friend class ControllerSetup;
+
     void CreateControllers();
     void RefreshPasses();
     Vector3 PlayerStartPosition();
@@ -87,23 +78,13 @@ private:
     Ref<GameObject> _mainCameraPrefab;
     bool _useMouse = true;
 
-    // Set at run time. The typed slots are kept as BaseController so this room needs no other.
+    // Set at run time.
     std::vector<BaseController*> _controllers;
     // Who takes part in each pass, worked out once after the list changed.
     std::vector<std::pair<BaseController*, IExecute*>> _executing;
     std::vector<std::pair<BaseController*, ILateExecute*>> _lateExecuting;
     bool _passesStale = false;
-    BaseController* _input = nullptr;
-    BaseController* _playerController = nullptr;
-    BaseController* _cameraMain = nullptr;
-    BaseController* _enemyController = nullptr;
-    BaseController* _gameMode = nullptr;
-    BaseController* _collectables = nullptr;
-    BaseController* _uiController = nullptr;
-    BaseController* _objSpawnerController = nullptr;
-    BaseController* _skinController = nullptr;
-    BaseController* _remoteConfigController = nullptr;
-    BaseController* _SDKcontroller = nullptr;
-
     std::vector<std::unique_ptr<BaseController>> _owned;
+    // The first-frame hooks of the list's entries with the controller each one made.
+    std::vector<std::pair<BaseController*, std::function<void(BaseController&)>>> _firstFrameHooks;
 };

@@ -108,3 +108,10 @@ void GameModeController::SetTimeScale(float scale) { Main().GetWorld().GetTime()
 void GameModeController::StartGame() { SetTimeScale(1.0f); }
 void GameModeController::PauseGame() { SetTimeScale(0.0f); }
 void GameModeController::ResumeGame() { SetTimeScale(1.0f); }
+
+ControllerEntry GameModeControllerEntry()
+{
+    ControllerEntry entry = Construct<GameModeController>();
+    entry.firstFrame = [](BaseController& made) { static_cast<GameModeController&>(made).LoadLevel(); };
+    return entry;
+}

@@ -10,6 +10,7 @@
 // what was requested.
 
 #include "game/core/BaseController.h"
+#include "game/core/ControllerList.h"
 #include "game/core/SaveDataRepo.h"
 #include "game/level/GameMode.h"
 
@@ -54,3 +55,7 @@ private:
     std::unordered_map<std::string, bool> _scenesList;
     std::unordered_map<std::string, bool> _scenesListTemp;
 };
+
+// The main controller's entry: constructed from the main controller; on the first frame, once every
+// controller is initialised, it loads the level of the stored index.
+ControllerEntry GameModeControllerEntry();

@@ -220,3 +220,20 @@ void PlayerController::OnSceneLoaded(const std::string&)
 {
     if (_placeWhenLoaded) PlaceAtStartMarker(false);
 }
+
+PlayerView* PlayerController::GetPlayer() const { return _player.Get(); }
+
+ControllerEntry PlayerControllerEntry()
+{
+    return {[](ControllerSetup& setup) -> std::unique_ptr<BaseController> {
+        auto controller = std::make_unique<PlayerController>(setup.Main());
+        if (GameObject* player = setup.Player()) {
+            if (auto* view = player->GetComponent<PlayerView>())
+                controller->SetPlayer(view);
+            else
+                player->GetWorld().GetLog().Warning("The player object {} has no PlayerView; nobody steers it",
+                                                    player->Name());
+        }
+        return controller;
+    }};
+}

@@ -18,6 +18,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/core/BaseController.h"
+#include "game/core/ControllerList.h"
 #include "game/player/PlayerState.h"
 
 #include <array>
@@ -42,7 +43,7 @@ public:
     bool PlayerIsActive() const { return _playerIsActive; }
     Vector2 PositionDelta() const { return _positionDelta; }
     Vector2 PositionBegan() const { return _positionBegan; }
-    PlayerView* GetPlayer() const { return _player.Get(); }
+    PlayerView* GetPlayer() const;
     // The character's root transform, or null before SetPlayer.
     Transform* PlayerTransform() const;
     // The model picked on the last frame; null until a frame picked one.
@@ -83,3 +84,7 @@ private:
     bool _placeWhenLoaded = false;  // a reset is waiting for the new level's start marker
     SceneManager* _scenes = nullptr;  // whose OnSceneLoaded this listens to
 };
+
+// The main controller's entry: constructed, then the player character is created and handed over
+// (SetPlayer with its PlayerView; a character without one is logged and nobody steers it).
+ControllerEntry PlayerControllerEntry();

@@ -1,6 +1,6 @@
 #pragma once
 // The public header of game/ui: the UI controller with its state, the screens of the screen set
-// and their base (which the shop screen builds on), and their registration for content files.
+// (the shop among them) and their base, and their registration for content files.
 
 #include "game/ui/BaseMenuView.h"
 #include "game/ui/EndGameMenuView.h"
@@ -8,6 +8,8 @@
 #include "game/ui/MainMenuView.h"
 #include "game/ui/PauseMenuView.h"
 #include "game/ui/ScreenComponents.h"
+#include "game/ui/ShopItemUIView.h"
+#include "game/ui/ShopMenuView.h"
 #include "game/ui/TutorialUIView.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIState.h"

@@ -1,10 +1,16 @@
 #include "game/ui/ScreenComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+#include "game/skins/PlayerSkinUIView.h"
 #include "game/ui/EndGameMenuView.h"
 #include "game/ui/InGameView.h"
 #include "game/ui/MainMenuView.h"
 #include "game/ui/PauseMenuView.h"
+#include "game/ui/ShopItemUIView.h"
+#include "game/ui/ShopMenuView.h"
 #include "game/ui/TutorialUIView.h"
 
 void RegisterGameUIComponents(ComponentRegistry& registry)
@@ -14,4 +20,6 @@ void RegisterGameUIComponents(ComponentRegistry& registry)
     registry.Register<PauseMenuView>("PauseMenuView");
     registry.Register<EndGameMenuView>("EndGameMenuView");
     registry.Register<TutorialUIView>("TutorialUIView");
+    registry.Register<ShopMenuView>("ShopMenuView");
+    registry.Register<ShopItemUIView>("ShopItemUIView");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Registers the screens of game/ui for content files: MainMenuView, InGameView, PauseMenuView,
-// EndGameMenuView and TutorialUIView. (engine/ui's RegisterUIComponents registers the toolkit.)
+// EndGameMenuView, TutorialUIView, and the shop's ShopMenuView and ShopItemUIView. (engine/ui's
+// RegisterUIComponents registers the toolkit.)
 
 class ComponentRegistry;
 

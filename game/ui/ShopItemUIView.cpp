@@ -1,4 +1,4 @@
-#include "game/skins/shop/ShopItemUIView.h"
+#include "game/ui/ShopItemUIView.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "game/skins/shop/ShopMenuView.h"
+#include "game/ui/ShopMenuView.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,7 +10,7 @@
 #include "game/core/SaveKeyManager.h"
 #include "game/core/UIEvents.h"
 #include "game/skins/PlayerSkinUIView.h"
-#include "game/skins/shop/ShopItemUIView.h"
+#include "game/ui/ShopItemUIView.h"
 #include "game/ui/ButtonWiring.h"
 #include "game/ui/UIController.h"
 

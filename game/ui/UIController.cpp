@@ -18,6 +18,7 @@
 #include "game/ui/InGameView.h"
 #include "game/ui/MainMenuView.h"
 #include "game/ui/PauseMenuView.h"
+#include "game/ui/ShopMenuView.h"
 #include "game/ui/TutorialUIView.h"
 
 #include <array>
@@ -35,13 +36,13 @@ void UIController::AddView(InGameView& view) { _inGame = &view; }
 void UIController::AddView(PauseMenuView& view) { _pauseMenu = &view; }
 void UIController::AddView(EndGameMenuView& view) { _endGameMenu = &view; }
 void UIController::AddView(TutorialUIView& view) { _tutorial = &view; }
-void UIController::SetShopMenu(BaseMenuView& view) { _shopMenu = &view; }
+void UIController::AddView(ShopMenuView& view) { _shopMenu = &view; }
 
 MainMenuView* UIController::MainMenu() const { return _mainMenu.Get(); }
 InGameView* UIController::InGame() const { return _inGame.Get(); }
 PauseMenuView* UIController::PauseMenu() const { return _pauseMenu.Get(); }
 EndGameMenuView* UIController::EndGameMenu() const { return _endGameMenu.Get(); }
-BaseMenuView* UIController::ShopMenu() const { return _shopMenu.Get(); }
+ShopMenuView* UIController::ShopMenu() const { return _shopMenu.Get(); }
 TutorialUIView* UIController::Tutorial() const { return _tutorial.Get(); }
 
 // ---------------------------------------------------------------- start-up
@@ -220,4 +221,11 @@ void UIController::CloseTutorial(Vector2 /*position*/)
 {
     if (TutorialUIView* tutorial = _tutorial.Get()) tutorial->Hide();
     if (InputEvents* input = _inputEvents.Get()) input->OnTouchBeganEvent.Unsubscribe(this, &UIController::CloseTutorial);
+}
+
+ControllerEntry UIControllerEntry()
+{
+    return {[](ControllerSetup& setup) -> std::unique_ptr<BaseController> {
+        return std::make_unique<UIController>(setup.Main(), setup.Player());
+    }};
 }

@@ -13,10 +13,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/core/BaseController.h"
+#include "game/core/ControllerList.h"
 #include "game/core/SaveDataRepo.h"
 #include "game/ui/UIState.h"
-
-#include <concepts>
 
 class BaseMenuView;
 class EndGameMenuView;
@@ -48,21 +47,14 @@ public:
     void AddView(PauseMenuView& view);
     void AddView(EndGameMenuView& view);
     void AddView(TutorialUIView& view);
-    // The shop screen is built in another room on BaseMenuView; this overload takes it without
-    // this room having to know its class.
-    template <class Shop>
-        requires std::same_as<Shop, ShopMenuView>
-    void AddView(Shop& view)
-    {
-        SetShopMenu(view);
-    }
+    void AddView(ShopMenuView& view);
 
     // The registered screens (null while missing).
     MainMenuView* MainMenu() const;
     InGameView* InGame() const;
     PauseMenuView* PauseMenu() const;
     EndGameMenuView* EndGameMenu() const;
-    BaseMenuView* ShopMenu() const;
+    ShopMenuView* ShopMenu() const;
     TutorialUIView* Tutorial() const;
 
     // The handlers of the two reward buttons.
@@ -70,7 +62,6 @@ public:
     void AskRewardMoney();
 
 private:
-    void SetShopMenu(BaseMenuView& view);
     void CreateScreenSet();
     void SwitchUI(UIState state);
     bool IsNewDay();
@@ -93,7 +84,7 @@ private:
     Ref<InGameView> _inGame;
     Ref<PauseMenuView> _pauseMenu;
     Ref<EndGameMenuView> _endGameMenu;
-    Ref<BaseMenuView> _shopMenu;
+    Ref<ShopMenuView> _shopMenu;
     Ref<TutorialUIView> _tutorial;
     Ref<GameObject> _player;
     SaveDataRepo _saveData;
@@ -103,3 +94,6 @@ private:
     Ref<InputEvents> _inputEvents;
     unsigned _reportedMissing = 0;  // one bit per state screen already reported missing
 };
+
+// The main controller's entry: constructed with the player character.
+ControllerEntry UIControllerEntry();

@@ -142,7 +142,7 @@ TEST_F(CameraFixture, ARigWithoutACameraViewIsReported)
 {
     LogCapture log(world.GetLog());
     GameObject& bare = world.CreateObject("Bare Rig");
-    factory.rig = &bare;
+    onlyCamera.rig = &bare;
     CreateMainController();
     EXPECT_EQ(controller->Camera(), nullptr);
     EXPECT_TRUE(log.Contains("the camera rig 'Bare Rig' has no CameraView"));

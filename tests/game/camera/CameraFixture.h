@@ -1,12 +1,12 @@
 #pragma once
 // A world with the game hub, a Renderer without a display (virtual cameras work headless), a camera
-// rig, a player to follow and a main controller whose factory builds the real camera controller
+// rig, a player to follow and a main controller whose controller list builds the real camera controller
 // and nothing else.
 
 #include "engine/core/Core.h"
 #include "engine/render/Render.h"
 #include "game/camera/GameCamera.h"
-#include "game/core/ControllerFactory.h"
+#include "game/core/ControllerList.h"
 #include "game/core/GameEvents.h"
 #include "game/core/MainController.h"
 
@@ -17,13 +17,13 @@
 
 class CameraFixture : public ::testing::Test {
 protected:
-    struct OnlyCamera final : ControllerFactory {
+    // The real camera controller alone, given this rig and this object to follow.
+    struct OnlyCamera {
         GameObject* rig = nullptr;
         GameObject* pursued = nullptr;
-        Made CreateCameraController(MainController& main, GameObject*, GameObject*) override
-        {
-            return MakeCameraController(main, rig, pursued);
-        }
+        ControllerList list{{[this](ControllerSetup& setup) -> std::unique_ptr<BaseController> {
+            return MakeCameraController(setup.Main(), rig, pursued);
+        }}};
     };
 
     // Moves its object along +z in Update, as the player does in the per-frame pass.
@@ -43,9 +43,9 @@ protected:
         player->GetTransform().SetPosition({2.0f, 0.0f, 1.0f});
         GameObject& eye = world.CreateObject("Main Camera");
         camera = &eye.AddComponent<Camera>();
-        factory.rig = rig;
-        factory.pursued = player;
-        world.SetService<ControllerFactory>(&factory);
+        onlyCamera.rig = rig;
+        onlyCamera.pursued = player;
+        world.SetService<ControllerList>(&onlyCamera.list);
     }
 
     // The main controller comes last, as its creation step needs the rest in place.
@@ -76,7 +76,7 @@ protected:
 
     ManualClock clock;
     World world{clock};
-    OnlyCamera factory;
+    OnlyCamera onlyCamera;
     Renderer* renderer = nullptr;
     GameEvents* hub = nullptr;
     GameObject* rig = nullptr;

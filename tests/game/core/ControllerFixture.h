@@ -1,10 +1,10 @@
 #pragma once
-// A world with the three hubs and a main controller whose factory builds recording stand-ins for
-// the eleven controllers, so the framework can be tested without the rooms.
+// A world with the three hubs and a main controller whose controller list builds recording
+// stand-ins for the eleven controllers, so the framework can be tested without the rooms.
 
 #include "engine/core/Core.h"
 #include "game/core/BaseController.h"
-#include "game/core/ControllerFactory.h"
+#include "game/core/ControllerList.h"
 #include "game/core/GameEvents.h"
 #include "game/core/InputEvents.h"
 #include "game/core/MainController.h"
@@ -69,54 +69,59 @@ using FakeUI = Executing<struct UITag>;
 using FakeSpawner = Executing<struct SpawnerTag>;
 using FakeSkin = Plain<struct SkinTag>;
 
-class FakeFactory final : public ControllerFactory {
+// The controller list of the stand-ins, in the game's order, with what each entry was handed.
+class FakeControllers {
 public:
     Journal journal;
-    // Slots to leave empty, by stand-in name.
+    // Stand-ins to leave out, by name.
     std::vector<std::string> absent;
     GameObject* playerHandedOver = nullptr;
     GameObject* cameraRig = nullptr;
     GameObject* pursued = nullptr;
     GameObject* uiPlayer = nullptr;
 
-    Made CreateSDKController(MainController& m) override { return Make<FakeSDK>(m, "SDK"); }
-    Made CreateRemoteConfigController(MainController& m) override { return Make<FakeRemoteConfig>(m, "RemoteConfig"); }
-    Made CreateGameModeController(MainController& m) override { return Make<FakeGameMode>(m, "GameMode"); }
-    Made CreateInputController(MainController& m) override { return Make<FakeInput>(m, "Input"); }
-    Made CreatePlayerController(MainController& m) override { return Make<FakePlayer>(m, "Player"); }
-    void SetPlayer(BaseController& controller, GameObject& player) override
-    {
-        journal.push_back(static_cast<Recording&>(controller).Name() + ".SetPlayer");
-        playerHandedOver = &player;
-    }
-    Made CreateCameraController(MainController& m, GameObject* rig, GameObject* target) override
-    {
-        cameraRig = rig;
-        pursued = target;
-        return Make<FakeCamera>(m, "Camera");
-    }
-    Made CreateEnemyController(MainController& m) override { return Make<FakeEnemy>(m, "Enemy"); }
-    Made CreateCollectableController(MainController& m) override { return Make<FakeCollectable>(m, "Collectable"); }
-    Made CreateUIController(MainController& m, GameObject* player) override
-    {
-        uiPlayer = player;
-        return Make<FakeUI>(m, "UI");
-    }
-    Made CreateObjectSpawnerController(MainController& m) override { return Make<FakeSpawner>(m, "Spawner"); }
-    Made CreateSkinController(MainController& m) override { return Make<FakeSkin>(m, "Skin"); }
-    void LoadLevel(BaseController& controller) override
-    {
-        journal.push_back(static_cast<Recording&>(controller).Name() + ".LoadLevel");
-    }
+    ControllerList list{
+        Make<FakeSDK>("SDK"),
+        Make<FakeRemoteConfig>("RemoteConfig"),
+        {[this](ControllerSetup& s) { return Create<FakeGameMode>(s, "GameMode"); },
+         [this](BaseController& made) { journal.push_back(static_cast<Recording&>(made).Name() + ".LoadLevel"); }},
+        Make<FakeInput>("Input"),
+        {[this](ControllerSetup& s) {
+             auto made = Create<FakePlayer>(s, "Player");
+             if (GameObject* player = made ? s.Player() : nullptr) {
+                 journal.push_back("Player.SetPlayer");
+                 playerHandedOver = player;
+             }
+             return made;
+         }},
+        {[this](ControllerSetup& s) {
+             cameraRig = s.CameraRig();
+             pursued = s.Player();
+             return Create<FakeCamera>(s, "Camera");
+         }},
+        Make<FakeEnemy>("Enemy"),
+        Make<FakeCollectable>("Collectable"),
+        {[this](ControllerSetup& s) {
+             uiPlayer = s.Player();
+             return Create<FakeUI>(s, "UI");
+         }},
+        Make<FakeSpawner>("Spawner"),
+        Make<FakeSkin>("Skin"),
+    };
 
 private:
     template <class T>
-    Made Make(MainController& main, const char* name)
+    ControllerEntry Make(const char* name)
+    {
+        return {[this, name](ControllerSetup& s) { return Create<T>(s, name); }};
+    }
+    template <class T>
+    std::unique_ptr<BaseController> Create(ControllerSetup& setup, const char* name)
     {
         for (const auto& a : absent)
             if (a == name) return nullptr;
         journal.push_back(std::string(name) + ".Create");
-        return std::make_unique<T>(main, journal, name);
+        return std::make_unique<T>(setup.Main(), journal, name);
     }
 };
 

@@ -14,14 +14,14 @@ namespace {
 struct MainControllerWorld : ::testing::Test {
     ManualClock clock;
     World world{clock};
-    FakeFactory factory;
+    FakeControllers fakes;
     GameEvents* game = nullptr;
 
     void SetUp() override
     {
         world.GetLog().SetConsole(false);
         world.SetActiveScene(world.CreateScene("Start"));
-        world.SetService<ControllerFactory>(&factory);
+        world.SetService<ControllerList>(&fakes.list);
         game = &world.CreateObject("GameEvents").AddComponent<GameEvents>();
         world.CreateObject("InputEvents").AddComponent<InputEvents>();
         world.CreateObject("UIEvents").AddComponent<UIEvents>();
@@ -52,7 +52,7 @@ TEST_F(MainControllerWorld, BuildsTheElevenControllersInTheFixedOrderAndKeepsIts
     EXPECT_EQ(Names(main), kFixedOrder);
     std::vector<std::string> created;
     for (const auto& name : kFixedOrder) created.push_back(name + ".Create");
-    EXPECT_EQ(factory.journal, created) << "constructors only set fields: nothing else runs while waking";
+    EXPECT_EQ(fakes.journal, created) << "constructors only set fields: nothing else runs while waking";
     EXPECT_EQ(main.GetGameObject().GetScene(), &world.KeepAliveScene());
     for (BaseController* c : main.Controllers()) {
         EXPECT_EQ(&c->Main(), &main);
@@ -63,7 +63,7 @@ TEST_F(MainControllerWorld, BuildsTheElevenControllersInTheFixedOrderAndKeepsIts
 TEST_F(MainControllerWorld, FirstFrameInitialisesInListOrderThenLoadsTheLevelThenRunsThePasses)
 {
     MakeMain();
-    factory.journal.clear();
+    fakes.journal.clear();
     Frame();
 
     std::vector<std::string> expected;
@@ -74,12 +74,12 @@ TEST_F(MainControllerWorld, FirstFrameInitialisesInListOrderThenLoadsTheLevelThe
     for (const char* name : {"GameMode", "Input", "Player", "Camera", "Enemy", "Collectable", "UI", "Spawner"})
         expected.push_back(std::string(name) + ".Execute");
     expected.push_back("Camera.LateExecute");
-    EXPECT_EQ(factory.journal, expected);
+    EXPECT_EQ(fakes.journal, expected);
 
-    factory.journal.clear();
+    fakes.journal.clear();
     Frame();
     expected.erase(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(kFixedOrder.size()) + 1);
-    EXPECT_EQ(factory.journal, expected) << "later frames run the passes only";
+    EXPECT_EQ(fakes.journal, expected) << "later frames run the passes only";
 }
 
 TEST_F(MainControllerWorld, LateExecuteFollowsEveryExecuteOfEveryComponentInTheFrame)
@@ -91,13 +91,13 @@ TEST_F(MainControllerWorld, LateExecuteFollowsEveryExecuteOfEveryComponentInTheF
         Journal* journal = nullptr;
         void Update() override { journal->push_back("Mover.Update"); }
     };
-    world.CreateObject("Mover").AddComponent<Mover>().journal = &factory.journal;
+    world.CreateObject("Mover").AddComponent<Mover>().journal = &fakes.journal;
     Frame();
-    factory.journal.clear();
+    fakes.journal.clear();
     Frame();
-    ASSERT_FALSE(factory.journal.empty());
-    EXPECT_EQ(factory.journal.back(), "Camera.LateExecute");
-    EXPECT_EQ(factory.journal[factory.journal.size() - 2], "Mover.Update");
+    ASSERT_FALSE(fakes.journal.empty());
+    EXPECT_EQ(fakes.journal.back(), "Camera.LateExecute");
+    EXPECT_EQ(fakes.journal[fakes.journal.size() - 2], "Mover.Update");
 }
 
 TEST_F(MainControllerWorld, GetControllerFindsEachClassByExactClassOnly)
@@ -128,7 +128,7 @@ TEST_F(MainControllerWorld, GetControllerFindsEachClassByExactClassOnly)
         using FakeInput::FakeInput;
     };
     main.RemoveController(main.GetController<FakeInput>());
-    SpecialInput special(main, factory.journal, "Special");
+    SpecialInput special(main, fakes.journal, "Special");
     EXPECT_EQ(main.GetController<FakeInput>(), nullptr);
     EXPECT_EQ(main.GetController<SpecialInput>(), &special);
     main.RemoveController(&special);
@@ -136,25 +136,25 @@ TEST_F(MainControllerWorld, GetControllerFindsEachClassByExactClassOnly)
 
 TEST_F(MainControllerWorld, AbsentControllersLeaveTheOthersInOrder)
 {
-    factory.absent = {"SDK", "RemoteConfig", "Player", "Camera", "UI"};
+    fakes.absent = {"SDK", "RemoteConfig", "Player", "Camera", "UI"};
     MainController& main = MakeMain();
     EXPECT_EQ(Names(main), (std::vector<std::string>{"GameMode", "Input", "Enemy", "Collectable", "Spawner", "Skin"}));
     EXPECT_EQ(main.GetController<FakeCamera>(), nullptr);
 
-    factory.journal.clear();
+    fakes.journal.clear();
     Frame();
-    EXPECT_EQ(factory.journal.front(), "GameMode.Initialize");
-    EXPECT_EQ(std::count(factory.journal.begin(), factory.journal.end(), "GameMode.LoadLevel"), 1);
-    EXPECT_EQ(std::count(factory.journal.begin(), factory.journal.end(), "Camera.LateExecute"), 0);
+    EXPECT_EQ(fakes.journal.front(), "GameMode.Initialize");
+    EXPECT_EQ(std::count(fakes.journal.begin(), fakes.journal.end(), "GameMode.LoadLevel"), 1);
+    EXPECT_EQ(std::count(fakes.journal.begin(), fakes.journal.end(), "Camera.LateExecute"), 0);
 }
 
 TEST_F(MainControllerWorld, WithoutAGameModeControllerNoLevelIsLoaded)
 {
-    factory.absent = {"GameMode"};
+    fakes.absent = {"GameMode"};
     MakeMain();
     Frame();
-    EXPECT_EQ(std::count(factory.journal.begin(), factory.journal.end(), "GameMode.LoadLevel"), 0);
-    EXPECT_EQ(std::count(factory.journal.begin(), factory.journal.end(), "Input.Execute"), 1);
+    EXPECT_EQ(std::count(fakes.journal.begin(), fakes.journal.end(), "GameMode.LoadLevel"), 0);
+    EXPECT_EQ(std::count(fakes.journal.begin(), fakes.journal.end(), "Input.Execute"), 1);
 }
 
 TEST_F(MainControllerWorld, RegistrationIgnoresRepeatsAndUnknownRemovals)
@@ -166,7 +166,7 @@ TEST_F(MainControllerWorld, RegistrationIgnoresRepeatsAndUnknownRemovals)
     main.AddController(nullptr);
     EXPECT_EQ(main.Controllers(), before);
 
-    Plain<struct LooseTag> loose(main, factory.journal, "Loose");
+    Plain<struct LooseTag> loose(main, fakes.journal, "Loose");
     EXPECT_EQ(main.Controllers().back(), &loose);
     main.RemoveController(&loose);
     main.RemoveController(&loose);
@@ -174,11 +174,11 @@ TEST_F(MainControllerWorld, RegistrationIgnoresRepeatsAndUnknownRemovals)
 
     // A removed controller takes no further part in the passes.
     main.RemoveController(main.GetController<FakeEnemy>());
-    factory.journal.clear();
+    fakes.journal.clear();
     Frame();
-    EXPECT_EQ(std::count(factory.journal.begin(), factory.journal.end(), "Enemy.Initialize"), 0);
-    EXPECT_EQ(std::count(factory.journal.begin(), factory.journal.end(), "Enemy.Execute"), 0);
-    EXPECT_EQ(std::count(factory.journal.begin(), factory.journal.end(), "Input.Execute"), 1);
+    EXPECT_EQ(std::count(fakes.journal.begin(), fakes.journal.end(), "Enemy.Initialize"), 0);
+    EXPECT_EQ(std::count(fakes.journal.begin(), fakes.journal.end(), "Enemy.Execute"), 0);
+    EXPECT_EQ(std::count(fakes.journal.begin(), fakes.journal.end(), "Input.Execute"), 1);
 }
 
 TEST_F(MainControllerWorld, EnableAndDisableGoThroughSetState)
@@ -216,15 +216,15 @@ TEST_F(MainControllerWorld, TheSystemPauseIsRaisedOnTheGameHub)
     EXPECT_EQ(probe.heard, (std::vector<bool>{true, false}));
 }
 
-TEST_F(MainControllerWorld, WithoutAFactoryTheGameRunsWithAWarningAndNoControllers)
+TEST_F(MainControllerWorld, WithoutAControllerListTheGameRunsWithAWarningAndNoControllers)
 {
-    world.SetService<ControllerFactory>(nullptr);
+    world.SetService<ControllerList>(nullptr);
     LogCapture log(world.GetLog());
     MainController& main = MakeMain();
     Frame();
     Frame();
     EXPECT_TRUE(main.Controllers().empty());
-    EXPECT_TRUE(log.Contains("no controller factory"));
+    EXPECT_TRUE(log.Contains("no controller list"));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class PlayerStartTest : public ::testing::TestWithParam<Case> {
 protected:
     ManualClock clock;
     World world{clock};
-    FakeFactory factory;
+    FakeControllers fakes;
     std::filesystem::path content;
 
     void SetUp() override
@@ -43,7 +43,7 @@ protected:
         std::ofstream(content / "resources/Characters/Runner.json")
             << R"({"name": "Runner", "tag": "Player", "children": [{"name": "Body", "position": [0, 1, 0]}]})";
         world.GetLog().SetConsole(false);
-        world.SetService<ControllerFactory>(&factory);
+        world.SetService<ControllerList>(&fakes.list);
     }
     void TearDown() override
     {
@@ -80,12 +80,12 @@ TEST_P(PlayerStartTest, PlacesThePlayerAndHandsItOver)
     auto* main = world.FindObjectOfType<MainController>();
     ASSERT_NE(main, nullptr);
     GameObject* player = main->PlayerObject();
-    EXPECT_EQ(factory.cameraRig, world.FindObject("Camera Rig"));
+    EXPECT_EQ(fakes.cameraRig, world.FindObject("Camera Rig"));
     if (!c.playerExpected) {
         EXPECT_EQ(player, nullptr);
-        EXPECT_EQ(factory.playerHandedOver, nullptr);
-        EXPECT_EQ(factory.pursued, nullptr);
-        EXPECT_EQ(factory.uiPlayer, nullptr);
+        EXPECT_EQ(fakes.playerHandedOver, nullptr);
+        EXPECT_EQ(fakes.pursued, nullptr);
+        EXPECT_EQ(fakes.uiPlayer, nullptr);
     } else {
         ASSERT_NE(player, nullptr);
         EXPECT_EQ(player->Name(), "Runner");
@@ -96,12 +96,12 @@ TEST_P(PlayerStartTest, PlacesThePlayerAndHandsItOver)
         EXPECT_NEAR(p.z, c.position.z, 1e-5f);
         EXPECT_NEAR(math::Angle(player->GetTransform().Rotation(), math::Identity()), 0.0f, 1e-3f)
             << "the start point's rotation is ignored";
-        EXPECT_EQ(factory.playerHandedOver, player);
-        EXPECT_EQ(factory.pursued, player);
-        EXPECT_EQ(factory.uiPlayer, player);
+        EXPECT_EQ(fakes.playerHandedOver, player);
+        EXPECT_EQ(fakes.pursued, player);
+        EXPECT_EQ(fakes.uiPlayer, player);
         // The player is handed to the player controller before the camera controller exists.
-        auto setPlayer = std::find(factory.journal.begin(), factory.journal.end(), "Player.SetPlayer");
-        auto camera = std::find(factory.journal.begin(), factory.journal.end(), "Camera.Create");
+        auto setPlayer = std::find(fakes.journal.begin(), fakes.journal.end(), "Player.SetPlayer");
+        auto camera = std::find(fakes.journal.begin(), fakes.journal.end(), "Camera.Create");
         EXPECT_LT(setPlayer, camera);
     }
     if (c.warning)

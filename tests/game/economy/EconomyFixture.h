@@ -1,12 +1,12 @@
 #pragma once
 // A running start scene for the economy: physics, a store in memory, the three hubs and a main
-// controller whose factory builds only the coin controller. Coins and touching bodies are made in
+// controller whose controller list builds only the coin controller. Coins and touching bodies are made in
 // code.
 
 #include "engine/core/Core.h"
 #include "engine/physics/Physics.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/core/ControllerFactory.h"
+#include "game/core/ControllerList.h"
 #include "game/core/GameEvents.h"
 #include "game/core/InputEvents.h"
 #include "game/core/MainController.h"
@@ -20,20 +20,12 @@
 #include <memory>
 #include <string>
 
-class EconomyFactory final : public ControllerFactory {
-public:
-    Made CreateCollectableController(MainController& main) override
-    {
-        return std::make_unique<CollectableController>(main);
-    }
-};
-
 class EconomyTest : public ::testing::Test {
 public:
     ManualClock clock;
     std::unique_ptr<World> world;
     std::unique_ptr<KeyValueStore> store;
-    EconomyFactory factory;
+    ControllerList controllers{Construct<CollectableController>()};
     GameEvents* events = nullptr;
     MainController* main = nullptr;
 
@@ -48,7 +40,7 @@ public:
         world->AddSystem<PhysicsWorld>();
         if (!keepStore || !store) store = std::make_unique<KeyValueStore>(world->GetLog());
         world->SetService<KeyValueStore>(store.get());
-        world->SetService<ControllerFactory>(&factory);
+        world->SetService<ControllerList>(&controllers);
         world->SetActiveScene(world->CreateScene("Start"));
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A level in miniature for the enemy tests: a World on a manual clock with physics, the game hub,
-// a main controller whose factory builds only the enemy controller, and a static ground whose top
+// a main controller whose controller list builds only the enemy controller, and a static ground whose top
 // is at y = 0. Enemies are built from a small prefab text (a capsule body with two ragdoll bones and
 // its own finish point), so the tests also read the body's fields the way content files do.
 // One Frame() is one fixed step of 0.02 s.
@@ -13,7 +13,7 @@
 #include "engine/scene/ObjectData.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Resources.h"
-#include "game/core/ControllerFactory.h"
+#include "game/core/ControllerList.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/GameEvents.h"
 #include "game/core/MainController.h"
@@ -29,10 +29,6 @@
 
 namespace enemies_test {
 
-class EnemyOnlyFactory final : public ControllerFactory {
-public:
-    Made CreateEnemyController(MainController& main) override { return std::make_unique<EnemyController>(main); }
-};
 
 // Counts the game events the enemies room raises, in order.
 class EventLog {
@@ -74,7 +70,7 @@ protected:
     ComponentRegistry registry;
     Resources resources{world.GetLog()};
     std::unique_ptr<LogCapture> log;
-    EnemyOnlyFactory factory;
+    ControllerList controllers{Construct<EnemyController>()};
     GameEvents* events = nullptr;
     MainController* main = nullptr;
     EnemyController* controller = nullptr;
@@ -91,7 +87,7 @@ protected:
         RegisterEnemiesComponents(registry);
         world.SetService<ComponentRegistry>(&registry);
         world.SetService<Resources>(&resources);
-        world.SetService<ControllerFactory>(&factory);
+        world.SetService<ControllerList>(&controllers);
 
         events = &world.CreateObject("GameEvents").AddComponent<GameEvents>();
         main = &world.CreateObject("MainController").AddComponent<MainController>();

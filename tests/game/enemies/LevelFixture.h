@@ -1,7 +1,7 @@
 #pragma once
 // The shipped Level0 with the shipped Enemy and Member characters, run with the engine systems the
 // enemies use (scenes, physics, animation), every component type of the game and the game hub, with
-// a main controller whose factory builds only the enemy controller. Optionally drawn off-screen with a camera and a sun, for
+// a main controller whose controller list builds only the enemy controller. Optionally drawn off-screen with a camera and a sun, for
 // pictures. One Frame() is one fixed step of 0.02 s.
 
 #include "EnemyFixture.h"
@@ -26,7 +26,7 @@ protected:
     SceneManager* scenes = nullptr;
     Renderer* renderer = nullptr;
     std::unique_ptr<LogCapture> log;
-    EnemyOnlyFactory factory;
+    ControllerList controllers{Construct<EnemyController>()};
     GameEvents* events = nullptr;
     MainController* main = nullptr;
     EnemyController* controller = nullptr;
@@ -55,7 +55,7 @@ protected:
         // Every component of the game: the shipped characters and levels use other rooms' too.
         RegisterAllComponents(scenes->Registry());
         RegisterAllAssetTypes(scenes->GetResources());
-        world->SetService<ControllerFactory>(&factory);
+        world->SetService<ControllerList>(&controllers);
 
         events = &world->CreateObject("GameEvents").AddComponent<GameEvents>();
         main = &world->CreateObject("MainController").AddComponent<MainController>();

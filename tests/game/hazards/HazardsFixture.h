@@ -1,6 +1,6 @@
 #pragma once
 // A start scene for the hazards: a World on a manual clock with scenes, physics and a store in
-// memory, the hubs, a main controller whose factory makes only the spawner controller, and the
+// memory, the hubs, a main controller whose controller list makes only the spawner controller, and the
 // ObjectSpawner. Templates, packs and level scenes are written into a scratch content folder by
 // each test, then the level is loaded from it the way the game loads one.
 
@@ -35,13 +35,6 @@ MATCHER_P2(IsNear, expected, tolerance, "is within " + ::testing::PrintToString(
 }
 
 
-class SpawnerOnlyFactory final : public ControllerFactory {
-public:
-    Made CreateObjectSpawnerController(MainController& main) override
-    {
-        return std::make_unique<ObjectSpawnerController>(main);
-    }
-};
 
 // One falling object as the spawning routine announced it.
 struct Drop {
@@ -87,7 +80,7 @@ protected:
     std::filesystem::path content;
     SceneManager* scenes = nullptr;
     KeyValueStore store{world.GetLog()};
-    SpawnerOnlyFactory factory;
+    ControllerList controllers{Construct<ObjectSpawnerController>()};
     std::unique_ptr<LogCapture> log;
     GameEvents* events = nullptr;
     MainController* main = nullptr;
@@ -110,7 +103,7 @@ protected:
         RegisterHazardsAssetTypes(scenes->GetResources());
         world.AddSystem<PhysicsWorld>();
         world.SetService<KeyValueStore>(&store);
-        world.SetService<ControllerFactory>(&factory);
+        world.SetService<ControllerList>(&controllers);
         recorder.world = &world;
     }
 

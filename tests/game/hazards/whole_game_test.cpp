@@ -20,23 +20,6 @@ namespace {
 
 using namespace hazards_test;
 
-// The controllers this run needs, made the way the game's own factory makes them.
-class PlayingFactory final : public ControllerFactory {
-public:
-    Made CreateGameModeController(MainController& m) override { return std::make_unique<GameModeController>(m); }
-    Made CreateInputController(MainController& m) override { return std::make_unique<InputController>(m); }
-    Made CreatePlayerController(MainController& m) override { return std::make_unique<PlayerController>(m); }
-    void SetPlayer(BaseController& controller, GameObject& player) override
-    {
-        static_cast<PlayerController&>(controller).SetPlayer(player.GetComponent<PlayerView>());
-    }
-    Made CreateObjectSpawnerController(MainController& m) override
-    {
-        return std::make_unique<ObjectSpawnerController>(m);
-    }
-    void LoadLevel(BaseController& controller) override { static_cast<GameModeController&>(controller).LoadLevel(); }
-};
-
 class WholeGameTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = Time::kFixedDeltaTime;
@@ -45,7 +28,9 @@ protected:
     std::unique_ptr<World> world;
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<LogCapture> log;
-    PlayingFactory factory;
+    // The controllers this run needs, made the way the game makes them.
+    ControllerList controllers{GameModeControllerEntry(), Construct<InputController>(), PlayerControllerEntry(),
+                               Construct<ObjectSpawnerController>()};
     SceneManager* scenes = nullptr;
     Renderer* renderer = nullptr;
     MainController* main = nullptr;
@@ -83,7 +68,7 @@ protected:
         store->SetInt(SaveKeyManager::LevelNumber, 2);
         store->SetInt(SaveKeyManager::Difficulty, 3);
         world->SetService<KeyValueStore>(store.get());
-        world->SetService<ControllerFactory>(&factory);
+        world->SetService<ControllerList>(&controllers);
         ASSERT_NE(scenes->LoadSceneNow("Start"), nullptr);
         main = world->FindObjectOfType<MainController>();
         ASSERT_NE(main, nullptr);

@@ -4,7 +4,7 @@
 #include "engine/input/PointerInput.h"
 #include "engine/input/ScriptedPointerSource.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/core/ControllerFactory.h"
+#include "game/core/ControllerList.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/InputEvents.h"
 #include "game/core/MainController.h"
@@ -23,9 +23,6 @@ namespace {
 
 using Heard = std::vector<std::string>;
 
-struct InputOnlyFactory final : ControllerFactory {
-    Made CreateInputController(MainController& main) override { return std::make_unique<InputController>(main); }
-};
 
 // Hears every touch event and files it under the frame it came in.
 struct TouchProbe : Component {
@@ -50,7 +47,7 @@ struct FieldSetter final : FieldReader {
 struct Rig {
     ManualClock clock;
     World world{clock};
-    InputOnlyFactory factory;
+    ControllerList controllers{Construct<InputController>()};
     PointerInput* pointer = nullptr;
     ScriptedPointerSource* script = nullptr;
     TouchProbe* probe = nullptr;
@@ -64,7 +61,7 @@ struct Rig {
         auto source = std::make_unique<ScriptedPointerSource>();
         script = source.get();
         pointer->SetSource(std::move(source));
-        world.SetService<ControllerFactory>(&factory);
+        world.SetService<ControllerList>(&controllers);
 
         auto& hub = world.CreateObject("InputEvents").AddComponent<InputEvents>();
         probe = &world.CreateObject("Probe").AddComponent<TouchProbe>();
@@ -210,8 +207,8 @@ TEST_F(InputTest, NothingIsRaisedWithoutActivityOrWhileInactive)
     MakeMain(false);
     EXPECT_TRUE(Run(5).empty());
 
-    main->Input()->Disable();
-    EXPECT_FALSE(main->Input()->IsActive());
+    main->GetController<InputController>()->Disable();
+    EXPECT_FALSE(main->GetController<InputController>()->IsActive());
     script->PressAt(6, {1, 2}).MoveAt(7, {3, 4}).ReleaseAt(8, {3, 4});
     EXPECT_TRUE(Run(4).empty());
 }

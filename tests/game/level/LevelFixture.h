@@ -1,12 +1,12 @@
 #pragma once
 // A running start scene for the level flow: a scene manager over a scratch content folder whose
 // Level0..Level10 each hold one object named after the level, a store in memory, the three hubs
-// and a main controller built by the game's own controller factory.
+// and a main controller built from the game's own controller list.
 
 #include "engine/core/Core.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/compose/GameControllerFactory.h"
+#include "game/compose/GameControllers.h"
 #include "game/core/GameEvents.h"
 #include "game/core/InputEvents.h"
 #include "game/core/MainController.h"
@@ -28,7 +28,7 @@ protected:
     World world{clock};
     std::filesystem::path content;
     std::unique_ptr<KeyValueStore> store;
-    GameControllerFactory factory;
+    ControllerList controllers = GameControllers();
     std::unique_ptr<LogCapture> log;
     GameEvents* game = nullptr;
     MainController* main = nullptr;
@@ -48,7 +48,7 @@ protected:
         world.AddSystem<SceneManager>(world, content.string());
         store = std::make_unique<KeyValueStore>(world.GetLog());
         world.SetService<KeyValueStore>(store.get());
-        world.SetService<ControllerFactory>(&factory);
+        world.SetService<ControllerList>(&controllers);
     }
 
     void TearDown() override
@@ -76,7 +76,7 @@ protected:
         }
     }
 
-    GameModeController& GameMode() { return *main->GameMode(); }
+    GameModeController& GameMode() { return *main->GetController<GameModeController>(); }
 
     // The scene bookkeeping lines written so far, in order; cleared by each call.
     std::vector<std::string> TakeSceneLines()

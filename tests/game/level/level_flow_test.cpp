@@ -175,14 +175,14 @@ TEST_F(LevelFlowTest, AStoredNumberWithoutALevelLoadsLevel0WithAWarning)
         KeyValueStore otherStore(other.GetLog());
         otherStore.SetInt(SaveKeyManager::LevelNumber, stored);
         other.SetService<KeyValueStore>(&otherStore);
-        other.SetService<ControllerFactory>(&factory);
+        other.SetService<ControllerList>(&controllers);
         GameEvents& hub = other.CreateObject("GameEvents").AddComponent<GameEvents>();
         MainController& otherMain = other.CreateObject("MainController").AddComponent<MainController>();
 
         other.RunFrame();
         EXPECT_TRUE(otherLog.Contains("Stored level number " + std::to_string(stored) + " has no scene"));
         EXPECT_TRUE(otherLog.Contains("Scene Level0 was loaded"));
-        EXPECT_EQ(otherMain.GameMode()->CurrentLevelIndex(), 0);
+        EXPECT_EQ(otherMain.GetController<GameModeController>()->CurrentLevelIndex(), 0);
         EXPECT_EQ(otherStore.GetInt(SaveKeyManager::LevelNumber), stored) << "nothing saved is lost by loading";
 
         hub.LevelComplete();
@@ -211,14 +211,14 @@ TEST_F(LevelFlowTest, ALevelNumberOfTheWrongTypeStartsAtLevel0WithAWarning)
         c.store(otherStore);
         otherStore.SetInt(SaveKeyManager::ComplitedLevelValue, 6);
         other.SetService<KeyValueStore>(&otherStore);
-        other.SetService<ControllerFactory>(&factory);
+        other.SetService<ControllerList>(&controllers);
         other.CreateObject("GameEvents").AddComponent<GameEvents>();
         MainController& otherMain = other.CreateObject("MainController").AddComponent<MainController>();
         other.RunFrame();
         EXPECT_TRUE(otherLog.Contains(std::string("The stored \"LevelNumber\" is not a whole number (it holds a ") +
                                       c.held + "); using 0"));
-        EXPECT_EQ(otherMain.GameMode()->CurrentLevelIndex(), 0);
-        EXPECT_EQ(otherMain.GameMode()->CompletedLevelValue(), 6) << "the count is read as usual";
+        EXPECT_EQ(otherMain.GetController<GameModeController>()->CurrentLevelIndex(), 0);
+        EXPECT_EQ(otherMain.GetController<GameModeController>()->CompletedLevelValue(), 6) << "the count is read as usual";
         EXPECT_TRUE(otherLog.Contains("Scene Level0 was loaded"));
     }
 }
@@ -258,10 +258,10 @@ TEST_F(LevelFlowTest, AWinsNumberCountAndDifficultyReachTheDiskInOneTransaction)
     EXPECT_EQ(onDisk(), (Seen{4, 8, 1})) << "all of it is saved when the completion is over";
 }
 
-TEST_F(LevelFlowTest, TheGamesFactoryRegistersTheControllersThatExistInTheirSlots)
+TEST_F(LevelFlowTest, TheGamesListRegistersTheControllersInTheirOrder)
 {
     StartGame();
-    // The fixed order; a room that has not landed leaves its slot out without moving the others.
+    // The fixed order.
     const std::vector<std::string> order = {
         "SDKController",       "RemoteConfigController", "GameModeController", "InputController",
         "PlayerController",    "CameraController",       "EnemyController",    "CollectableController",
@@ -280,7 +280,6 @@ TEST_F(LevelFlowTest, TheGamesFactoryRegistersTheControllersThatExistInTheirSlot
         previous = r;
     }
     EXPECT_NE(main->GetController<GameModeController>(), nullptr);
-    EXPECT_EQ(main->GameMode(), main->GetController<GameModeController>());
 }
 
 }  // namespace

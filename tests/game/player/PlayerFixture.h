@@ -1,6 +1,6 @@
 #pragma once
 // A small running world for the player: scenes over the game's content, physics, animation, the
-// hubs, and a main controller whose factory builds only the player controller. The player prefab
+// hubs, and a main controller whose controller list builds only the player controller. The player prefab
 // (Characters/Player) is placed on whatever ground a test makes, and handed to the controller.
 
 #include "engine/animation/Animation.h"
@@ -10,7 +10,7 @@
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneManager.h"
 #include "game/all/RegisterAll.h"
-#include "game/core/ControllerFactory.h"
+#include "game/core/ControllerList.h"
 #include "game/core/GameEvents.h"
 #include "game/core/InputEvents.h"
 #include "game/core/MainController.h"
@@ -53,10 +53,6 @@ struct Counter {
     std::vector<std::string> names;
 };
 
-class OnlyPlayerFactory final : public ControllerFactory {
-public:
-    Made CreatePlayerController(MainController& main) override { return std::make_unique<PlayerController>(main); }
-};
 
 class PlayerTest : public ::testing::Test {
 protected:
@@ -69,7 +65,7 @@ protected:
         world.GetLog().SetConsole(false);
         RegisterAllComponents(scenes.Registry());
         RegisterAllAssetTypes(scenes.GetResources());
-        world.SetService<ControllerFactory>(&factory);
+        world.SetService<ControllerList>(&controllers);
         world.SetActiveScene(world.CreateScene("Start"));
         game = &world.CreateObject("GameEvents").AddComponent<GameEvents>();
         input = &world.CreateObject("InputEvents").AddComponent<InputEvents>();
@@ -136,7 +132,7 @@ protected:
     PhysicsWorld& physics;
     AnimationSystem& animation;
     LogCapture log;
-    OnlyPlayerFactory factory;
+    ControllerList controllers{Construct<PlayerController>()};
     GameEvents* game = nullptr;
     InputEvents* input = nullptr;
     MainController* main = nullptr;

@@ -39,7 +39,7 @@ protected:
         if (!renderer->CanDraw()) GTEST_SKIP() << "no off-screen GL context here";
         RegisterAllComponents(scenes->Registry());
         RegisterAllAssetTypes(scenes->GetResources());
-        world->SetService<ControllerFactory>(&factory);
+        world->SetService<ControllerList>(&controllers);
         world->SetActiveScene(world->CreateScene("Start"));
         game = &world->CreateObject("GameEvents").AddComponent<GameEvents>();
         input = &world->CreateObject("InputEvents").AddComponent<InputEvents>();
@@ -110,7 +110,7 @@ protected:
         input->TouchMovedEvent(to);
     }
 
-    OnlyPlayerFactory factory;
+    ControllerList controllers{Construct<PlayerController>()};
     std::unique_ptr<Platform> platform;
     std::unique_ptr<World> world;
     SceneManager* scenes = nullptr;

@@ -14,7 +14,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/UISystem.h"
 #include "game/all/RegisterAll.h"
-#include "game/compose/GameControllerFactory.h"
+#include "game/compose/GameControllers.h"
 #include "game/core/GameEvents.h"
 #include "game/core/UIEvents.h"
 #include "game/services/ADS.h"
@@ -55,7 +55,7 @@ protected:
         store = std::make_unique<KeyValueStore>(world->GetLog());
         world->SetService<KeyValueStore>(store.get());
         store->SetInt("DayNumber", world->Today().day);  // not a new day: no tutorial over the screens
-        world->SetService<ControllerFactory>(&factory);
+        world->SetService<ControllerList>(&controllers);
         ASSERT_TRUE(scenes.LoadSceneNow("Start"));
     }
     void TearDown() override
@@ -93,7 +93,7 @@ protected:
     std::unique_ptr<Platform> platform;
     std::unique_ptr<World> world;
     std::unique_ptr<KeyValueStore> store;
-    GameControllerFactory factory;
+    ControllerList controllers = GameControllers();
     SdkSystem* sdk = nullptr;
     Renderer* renderer = nullptr;
 };

@@ -5,7 +5,7 @@
 #include "ServicesFixture.h"
 
 #include "engine/sdk/SdkSystem.h"
-#include "game/core/ControllerFactory.h"
+#include "game/core/ControllerList.h"
 #include "game/core/MainController.h"
 #include "game/services/ADS.h"
 #include "game/services/RemoteConfigController.h"
@@ -16,14 +16,6 @@ namespace {
 using services_test::Journal;
 using services_test::RecordingReward;
 
-class SdkOnlyFactory final : public ControllerFactory {
-public:
-    Made CreateSDKController(MainController& main) override { return std::make_unique<SDKController>(main); }
-    Made CreateRemoteConfigController(MainController& main) override
-    {
-        return std::make_unique<RemoteConfigController>(main);
-    }
-};
 
 class LocalServices : public ::testing::Test {
 protected:
@@ -31,7 +23,7 @@ protected:
     {
         world.GetLog().SetConsole(false);
         world.SetService<KeyValueStore>(&store);
-        world.SetService<ControllerFactory>(&factory);
+        world.SetService<ControllerList>(&controllers);
         SdkSettings settings;
         settings.houseAds.initDelaySeconds = 0.5;
         settings.houseAds.loadDelaySeconds = 1.0;
@@ -51,7 +43,7 @@ protected:
 
     Log storeLog;
     KeyValueStore store{storeLog};
-    SdkOnlyFactory factory;
+    ControllerList controllers{Construct<SDKController>(), Construct<RemoteConfigController>()};
     ManualClock clock;
     World world{clock};
     SdkSystem* sdk = nullptr;

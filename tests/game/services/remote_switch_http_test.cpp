@@ -7,7 +7,7 @@
 #include "engine/core/Core.h"
 #include "engine/sdk/SdkSystem.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/core/ControllerFactory.h"
+#include "game/core/ControllerList.h"
 #include "game/core/GameEvents.h"
 #include "game/core/MainController.h"
 #include "game/services/ADS.h"
@@ -23,14 +23,6 @@ namespace {
 const char* kDocument =
     R"({"OverallShowAdvertisement": true, "IronSourceAndroidAppKey": "and-7f3c", "IronSourseIOSAppKey": "ios-91ab"})";
 
-class SdkOnlyFactory final : public ControllerFactory {
-public:
-    Made CreateSDKController(MainController& main) override { return std::make_unique<SDKController>(main); }
-    Made CreateRemoteConfigController(MainController& main) override
-    {
-        return std::make_unique<RemoteConfigController>(main);
-    }
-};
 
 struct DocumentCase {
     const char* name;
@@ -60,9 +52,9 @@ TEST_P(RemoteSwitchOverHttp, OnlyAGoodDocumentTurnsAdvertisingOn)
     world.GetLog().SetConsole(false);
     LogCapture capture(world.GetLog());
     KeyValueStore store(world.GetLog());
-    SdkOnlyFactory factory;
+    ControllerList controllers{Construct<SDKController>(), Construct<RemoteConfigController>()};
     world.SetService<KeyValueStore>(&store);
-    world.SetService<ControllerFactory>(&factory);
+    world.SetService<ControllerList>(&controllers);
     SdkSettings settings;
     settings.remoteConfig = {server.Url(c.path), 0.4, 4096};
     SdkSystem& sdk = world.AddSystem<SdkSystem>(world, settings, HouseAdCatalog{});

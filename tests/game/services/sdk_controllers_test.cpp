@@ -5,8 +5,8 @@
 
 #include "ServicesFixture.h"
 
-#include "game/compose/GameControllerFactory.h"
-#include "game/core/ControllerFactory.h"
+#include "game/compose/GameControllers.h"
+#include "game/core/ControllerList.h"
 #include "game/core/MainController.h"
 #include "game/level/GameModeController.h"
 #include "game/services/ADS.h"
@@ -19,22 +19,12 @@ namespace {
 
 using namespace services_test;
 
-class ServicesFactory final : public ControllerFactory {
-public:
-    Made CreateSDKController(MainController& main) override { return std::make_unique<SDKController>(main); }
-    Made CreateRemoteConfigController(MainController& main) override
-    {
-        return std::make_unique<RemoteConfigController>(main);
-    }
-    Made CreateGameModeController(MainController& main) override { return std::make_unique<GameModeController>(main); }
-    void LoadLevel(BaseController& gameMode) override { static_cast<GameModeController&>(gameMode).LoadLevel(); }
-};
 
 class SdkControllers : public ServicesWorld {
 protected:
     SdkControllers()
     {
-        world.SetService<ControllerFactory>(&factory);
+        world.SetService<ControllerList>(&controllers);
         // Scene changes go into the journal beside the ads, to see which comes first.
         listener = world.GetLog().AddListener([this](LogLevel, std::string_view line) {
             if (line.starts_with("Scene ") && !line.ends_with("sceneList")) journal.emplace_back(line);
@@ -51,16 +41,16 @@ protected:
         Frame();
     }
 
-    ServicesFactory factory;
+    ControllerList controllers{Construct<SDKController>(), Construct<RemoteConfigController>(), GameModeControllerEntry()};
     int listener = 0;
     MainController* main = nullptr;
     SDKController* sdk = nullptr;
 };
 
-TEST_F(SdkControllers, TheGameFactoryPutsThemFirstAndSecond)
+TEST_F(SdkControllers, TheGameListPutsThemFirstAndSecond)
 {
-    GameControllerFactory game;
-    world.SetService<ControllerFactory>(&game);
+    ControllerList game = GameControllers();
+    world.SetService<ControllerList>(&game);
     MainController& m = world.CreateObject("MainController").AddComponent<MainController>();
     ASSERT_GE(m.Controllers().size(), 2u);
     EXPECT_NE(dynamic_cast<SDKController*>(m.Controllers()[0]), nullptr);

@@ -3,7 +3,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/core/ControllerFactory.h"
+#include "game/core/ControllerList.h"
 #include "game/core/GameEvents.h"
 #include "game/core/MainController.h"
 #include "game/core/SaveKeyManager.h"
@@ -19,10 +19,6 @@
 
 namespace {
 
-class SkinFactory final : public ControllerFactory {
-public:
-    Made CreateSkinController(MainController& main) override { return std::make_unique<SkinController>(main); }
-};
 
 class SkinHolderTest : public ::testing::Test {
 public:
@@ -30,7 +26,7 @@ public:
     std::unique_ptr<World> worldOwner;
     World& world;
     KeyValueStore store;
-    SkinFactory factory;
+    ControllerList controllers{Construct<SkinController>()};
     std::unique_ptr<LogCapture> logOwner;
     LogCapture& log;
     GameEvents* events = nullptr;
@@ -42,7 +38,7 @@ public:
     {
         world.GetLog().SetConsole(false);
         world.SetService<KeyValueStore>(&store);
-        world.SetService<ControllerFactory>(&factory);
+        world.SetService<ControllerList>(&controllers);
         world.SetActiveScene(world.CreateScene("Start"));
     }
 
@@ -122,7 +118,7 @@ TEST_F(SkinHolderTest, PlayerWearsTheStoredSkinOnItsFirstFrame)
         KeyValueStore caseStore(caseWorld.GetLog());
         if (c.stored) caseStore.SetString(SaveKeyManager::SelectedSkin, c.stored);
         caseWorld.SetService<KeyValueStore>(&caseStore);
-        caseWorld.SetService<ControllerFactory>(&factory);
+        caseWorld.SetService<ControllerList>(&controllers);
         caseWorld.SetActiveScene(caseWorld.CreateScene("Start"));
         caseWorld.CreateObject("GameEvents").AddComponent<GameEvents>();
         auto& caseMain = caseWorld.CreateObject("MainController").AddComponent<MainController>();

@@ -1,6 +1,6 @@
 #pragma once
 // A start scene for the screens: the three hubs, a store in memory, a fixed date, a UI system on a
-// 540x960 screen and a main controller whose factory builds only the UI controller (plus, when a
+// 540x960 screen and a main controller whose controller list builds only the UI controller (plus, when a
 // test asks, the coin controller). The screen set is the real one from content/ unless a test
 // points the resources at a folder of its own.
 
@@ -21,17 +21,14 @@
 #include <utility>
 #include <vector>
 
-class ScreensFactory final : public ControllerFactory {
-public:
-    // Extra controllers made in the coin controller's slot (before the UI controller's).
-    std::function<Made(MainController&)> beforeUI;
+// The UI controller, given this player, after an optional controller made just before it.
+struct ScreensControllers {
+    std::function<std::unique_ptr<BaseController>(MainController&)> beforeUI;
     GameObject* player = nullptr;
-
-    Made CreateCollectableController(MainController& main) override { return beforeUI ? beforeUI(main) : nullptr; }
-    Made CreateUIController(MainController& main, GameObject*) override
-    {
-        return std::make_unique<UIController>(main, player);
-    }
+    ControllerList list{{[this](ControllerSetup& setup) { return beforeUI ? beforeUI(setup.Main()) : nullptr; }},
+                        {[this](ControllerSetup& setup) -> std::unique_ptr<BaseController> {
+                            return std::make_unique<UIController>(setup.Main(), player);
+                        }}};
 };
 
 class ScreensWorld {
@@ -41,7 +38,7 @@ public:
     SceneManager* scenes = nullptr;
     UISystem* ui = nullptr;
     KeyValueStore store{world.GetLog()};
-    ScreensFactory factory;
+    ScreensControllers controllers;
     std::unique_ptr<LogCapture> log;
     LocalDate today{2024, 5, 17, 138};
 
@@ -61,7 +58,7 @@ public:
         ui = &world.AddSystem<UISystem>(world);
         ui->SetScreenSize({540.0f, 960.0f});
         world.SetService<KeyValueStore>(&store);
-        world.SetService<ControllerFactory>(&factory);
+        world.SetService<ControllerList>(&controllers.list);
         world.SetDateSource([this] { return today; });
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A start scene for the shop: a scratch content folder holding a screen set with only the shop
 // screen (its number of tiles chosen by the test) and one small picture per button state and
-// rarity; a store in memory; the hubs; and a main controller whose factory builds the coin, UI and
+// rarity; a store in memory; the hubs; and a main controller whose controller list builds the coin, UI and
 // skin controllers, the UI controller being handed a player character made from a skin list.
 
 #include "engine/core/Core.h"
@@ -13,7 +13,7 @@
 #include "game/core/GameCore.h"
 #include "game/economy/Economy.h"
 #include "game/skins/Skins.h"
-#include "game/skins/shop/Shop.h"
+#include "game/ui/GameUI.h"
 #include "game/ui/UIController.h"
 
 #include <fmt/format.h>
@@ -34,18 +34,14 @@ struct SkinSpec {
     int price = 0;
 };
 
-class ShopFactory final : public ControllerFactory {
-public:
+// The coin, UI and skin controllers; the UI controller is given this player.
+struct ShopControllers {
     GameObject* player = nullptr;
-    Made CreateCollectableController(MainController& main) override
-    {
-        return std::make_unique<CollectableController>(main);
-    }
-    Made CreateUIController(MainController& main, GameObject*) override
-    {
-        return std::make_unique<UIController>(main, player);
-    }
-    Made CreateSkinController(MainController& main) override { return std::make_unique<SkinController>(main); }
+    ControllerList list{Construct<CollectableController>(),
+                        {[this](ControllerSetup& setup) -> std::unique_ptr<BaseController> {
+                            return std::make_unique<UIController>(setup.Main(), player);
+                        }},
+                        Construct<SkinController>()};
 };
 
 class ShopWorld {
@@ -57,7 +53,7 @@ public:
     std::filesystem::path content;
     SceneManager* scenes = nullptr;
     KeyValueStore store{world.GetLog()};
-    ShopFactory factory;
+    ShopControllers controllers;
     std::unique_ptr<LogCapture> log;
     GameEvents* game = nullptr;
     UIEvents* ui = nullptr;
@@ -83,10 +79,10 @@ public:
         RegisterUIAssetTypes(scenes->GetResources());
         RegisterCoreComponents(scenes->Registry());
         RegisterSkinsComponents(scenes->Registry());
-        RegisterShopComponents(scenes->Registry());
+        RegisterGameUIComponents(scenes->Registry());
         world.AddSystem<UISystem>(world).SetScreenSize({540.0f, 960.0f});
         world.SetService<KeyValueStore>(&store);
-        world.SetService<ControllerFactory>(&factory);
+        world.SetService<ControllerList>(&controllers.list);
     }
 
     virtual ~ShopWorld()
@@ -167,7 +163,7 @@ public:
                                       });
         GameObject& player = Instantiate(world, Prefab("Characters/TestPlayer", "test", std::move(data)));
         world.DontDestroyOnLoad(player);
-        factory.player = &player;
+        controllers.player = &player;
         return player;
     }
 
@@ -240,7 +236,7 @@ public:
     std::vector<std::string> Worn()
     {
         std::vector<std::string> out;
-        for (GameObject* s : factory.player->FindChild("Skins")->Children())
+        for (GameObject* s : controllers.player->FindChild("Skins")->Children())
             if (s->ActiveSelf()) out.push_back(s->Name());
         return out;
     }

@@ -52,7 +52,7 @@ TEST(ScreenLayout, LabelsFitAndButtonsAreLargeSeparateAndAboveTheBannerOnEveryPh
         // The shipped player, so the shop has its skins on its tiles.
         auto player = s.scenes->GetResources().LoadPrefab("Characters/Player");
         ASSERT_NE(player, nullptr);
-        s.factory.player = &Instantiate(s.world, *player);
+        s.controllers.player = &Instantiate(s.world, *player);
         s.StartGame();
         s.game->GetBank(-999999);
         s.game->GetCurrentMoney(99999);

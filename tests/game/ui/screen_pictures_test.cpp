@@ -24,13 +24,6 @@
 
 namespace {
 
-class OnlyTheUI final : public ControllerFactory {
-public:
-    Made CreateUIController(MainController& main, GameObject* player) override
-    {
-        return std::make_unique<UIController>(main, player);
-    }
-};
 
 // The start scene and Level0 with the engine systems that draw them, on an off-screen context.
 class ScreenPictures {
@@ -54,7 +47,7 @@ public:
         renderer->SetDisplay(platform->GetDisplay());
         store = std::make_unique<KeyValueStore>(world->GetLog());
         world->SetService<KeyValueStore>(store.get());
-        world->SetService<ControllerFactory>(&factory);
+        world->SetService<ControllerList>(&controllers);
         world->SetDateSource([] { return LocalDate{2024, 5, 17, 138}; });
     }
     ~ScreenPictures()
@@ -105,7 +98,7 @@ public:
     UISystem* ui = nullptr;
     Renderer* renderer = nullptr;
     std::unique_ptr<KeyValueStore> store;
-    OnlyTheUI factory;
+    ControllerList controllers{UIControllerEntry()};
 };
 
 bool Near(Rgba8 p, unsigned rgb, int tolerance = 12)

@@ -15,7 +15,7 @@
 #include "game/core/GameCore.h"
 #include "game/economy/Economy.h"
 #include "game/skins/Skins.h"
-#include "game/skins/shop/Shop.h"
+#include "game/ui/GameUI.h"
 #include "game/ui/GameUI.h"
 
 #include <gtest/gtest.h>
@@ -28,18 +28,6 @@
 
 namespace {
 
-class ShopControllers final : public ControllerFactory {
-public:
-    Made CreateCollectableController(MainController& main) override
-    {
-        return std::make_unique<CollectableController>(main);
-    }
-    Made CreateUIController(MainController& main, GameObject* player) override
-    {
-        return std::make_unique<UIController>(main, player);
-    }
-    Made CreateSkinController(MainController& main) override { return std::make_unique<SkinController>(main); }
-};
 
 bool Near(Rgba8 p, unsigned rgb, int tolerance)
 {
@@ -73,8 +61,8 @@ TEST(ShopPicture, EveryTileShowsItsRaritySkinAndButton)
     store.SetInt("Bank", 1000);
     store.SetInt("Ninja", 1);
     world->SetService<KeyValueStore>(&store);
-    ShopControllers factory;
-    world->SetService<ControllerFactory>(&factory);
+    ControllerList controllers{Construct<CollectableController>(), UIControllerEntry(), Construct<SkinController>()};
+    world->SetService<ControllerList>(&controllers);
 
     auto draw = [&] {
         platform->PumpEvents(*world);

@@ -56,14 +56,7 @@ protected:
         void Began(Vector2) { ++began; }
     } touches;
 
-    class InputAndUI final : public ControllerFactory {
-    public:
-        Made CreateInputController(MainController& main) override { return std::make_unique<InputController>(main); }
-        Made CreateUIController(MainController& main, GameObject* player) override
-        {
-            return std::make_unique<UIController>(main, player);
-        }
-    } inputAndUI;
+    ControllerList inputAndUI{Construct<InputController>(), UIControllerEntry()};
 
     TutorialByTouch()
     {
@@ -71,7 +64,7 @@ protected:
         auto source = std::make_unique<ScriptedPointerSource>();
         script = source.get();
         pointer.SetSource(std::move(source));
-        world.SetService<ControllerFactory>(&inputAndUI);
+        world.SetService<ControllerList>(&inputAndUI);
     }
 
     Vector2 CentreOf(const std::string& path)
