@@ -44,6 +44,8 @@ Button::Listener RaiseWith(PlayerSkinUIView& skin, void (UIEvents::*raise)(Playe
 
 }  // namespace
 
+Button* ShopItemUIView::GetButton() const { return _button.Get(); }
+
 void ShopItemUIView::SetupItem(PlayerSkinUIView& skin)
 {
     Button* button = _button.Get();

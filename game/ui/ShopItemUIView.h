@@ -27,7 +27,7 @@ public:
 
     void SetupItem(PlayerSkinUIView& skin);
 
-    Button* GetButton() const { return _button.Get(); }
+    Button* GetButton() const;
 
 private:
     void DressButton(const Asset<Sprite>& picture, const char* caption);
