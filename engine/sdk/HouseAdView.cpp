@@ -139,6 +139,7 @@ void HouseAdView::Build()
     UIImage& closeBack = Panel(close, kWhite, true);
     closeBack.SetShape(ImageShape::Circle);
     _closeButton = &close.AddComponent<Button>();
+    _closeButton->SetId(kCloseButtonId);
     HouseAdNetwork* network = &_network;
     _closeButton->AddListener([this, network] {
         if (network->Close()) Sync();

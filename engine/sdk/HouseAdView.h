@@ -29,6 +29,8 @@ class World;
 class HouseAdView {
 public:
     static constexpr int kSortingOrder = 30000;
+    // The id of the full-screen advertisement's close button.
+    static constexpr const char* kCloseButtonId = "ad_close";
 
     HouseAdView(World& world, UISystem& ui, HouseAdNetwork& network, std::string resourcesDir);
     ~HouseAdView();

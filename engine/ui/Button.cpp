@@ -6,6 +6,7 @@
 
 void Button::Describe(Fields& f)
 {
+    f.Add("_id", &Button::_id);
     f.Add("_interactable", &Button::_interactable);
     f.Add("_targetImage", &Button::_targetImage);
     f.Add("_normalColor", &Button::_normalColor);

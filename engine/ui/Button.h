@@ -7,6 +7,9 @@
 //
 // Touch-friendly by default: the area that takes touches is grown to at least 48 dp (144 canvas
 // units, the reference canvas being 360 dp wide) in each direction, about the button's centre.
+//
+// A button may carry an id ("play", "next_level" ...): a name for code and tools that find it,
+// which stays when the caption changes or is translated.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -14,6 +17,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 class Fields;
@@ -33,6 +38,8 @@ public:
 
     // What a pointer click does: runs the listeners, if the button can be clicked now.
     void Click();
+    const std::string& Id() const { return _id; }
+    void SetId(std::string id) { _id = std::move(id); }
     bool CanBeClicked() const { return _interactable && IsActiveAndEnabled(); }
 
     bool Interactable() const { return _interactable; }
@@ -62,6 +69,7 @@ private:
     friend class UISystem;
     void SetPressed(bool pressed);
 
+    std::string _id;
     bool _interactable = true;
     Ref<UIImage> _targetImage;
     Vector4 _normalColor{1.0f};

@@ -9,17 +9,16 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sdk/HouseAdView.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "game/core/MainController.h"
 #include "game/core/SaveKeyManager.h"
 #include "game/core/TagManager.h"
 #include "game/enemies/EnemyView.h"
 #include "game/enemies/FinishBoxView.h"
-#include "game/hazards/ObjectSpawnerView.h"
-#include "game/hazards/PilaView.h"
+#include "game/hazards/HazardMarker.h"
 #include "game/player/PlayerView.h"
 
 #include <algorithm>
@@ -43,28 +42,11 @@ constexpr double kEndScreenGiveUpSeconds = 30.0;
 constexpr double kPlayingGiveUpSeconds = 240.0;
 constexpr int kLookFrames = 30;     // how long a person looks at a new screen before tapping
 constexpr int kLingerFrames = 120;  // the last screen, before the run ends
-constexpr const char* kCloseCaption = "\u00d7";  // the advertisement's close button
+// The buttons it looks for, by the ids the screens give them.
+constexpr const char* kPlayId = "play";
+constexpr const char* kNextLevelId = "next_level";
+constexpr const char* kRestartId = "restart";
 constexpr size_t kMaxHazards = 256;  // more than any level drops; beyond it the rest are not seen
-
-// World-axis half extents of a collider's shape, scaled and turned with its object.
-Vector3 HalfExtents(const Collider& collider)
-{
-    const Transform& t = collider.GetGameObject().GetTransform();
-    Vector3 scale = glm::abs(t.LossyScale());
-    Vector3 local(0.5f);
-    if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-        local = box->Size() * scale * 0.5f;
-    } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
-        local = Vector3(sphere->Radius() * std::max({scale.x, scale.y, scale.z}));
-    } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
-        float s = std::max({scale.x, scale.y, scale.z});
-        local = Vector3(std::max(capsule->Radius(), capsule->Height() * 0.5f) * s);
-    }
-    glm::mat3 r = glm::mat3_cast(t.Rotation());
-    Vector3 out(0.0f);
-    for (int axis = 0; axis < 3; ++axis) out += glm::abs(r[axis]) * local[axis];
-    return out;
-}
 
 bool IsLevelScene(const Scene& scene) { return scene.Name().rfind("Level", 0) == 0; }
 
@@ -77,8 +59,6 @@ AutoPlayer::AutoPlayer(World& world, int levels, int maxAttempts)
       _maxAttempts(maxAttempts > 0 ? maxAttempts : std::max(1, levels) * 8)
 {
     _hazards.reserve(kMaxHazards);
-    _previousHazards.reserve(kMaxHazards);
-    _hazardObjects.reserve(kMaxHazards);
     EnterPhase(Phase::Menu);  // it may take over a game already running for a while
 }
 
@@ -91,13 +71,12 @@ void AutoPlayer::LookAtScreen()
     for (Button* button : _world.FindObjectsOfType<Button>(true)) _buttons.emplace_back(button);
 }
 
-Button* AutoPlayer::FindButton(const char* caption) const
+Button* AutoPlayer::FindButton(const char* id) const
 {
     for (const Ref<Button>& ref : _buttons) {
         Button* button = ref.Get();
         if (!button || !button->CanBeClicked() || !button->GetGameObject().ActiveInHierarchy()) continue;
-        Text* label = button->GetGameObject().GetComponentInChildren<Text>();
-        if (label && label->GetText() == caption) return button;
+        if (button->Id() == id) return button;
     }
     return nullptr;
 }
@@ -175,7 +154,7 @@ void AutoPlayer::Poll(const Time& time, std::vector<InputEvent>& out)
     if (_phase != Phase::Playing) {
         LookAtScreen();
         // A full-screen advertisement takes every touch: close it once its close button shows.
-        if (Button* close = FindButton(kCloseCaption)) {
+        if (Button* close = FindButton(HouseAdView::kCloseButtonId)) {
             Tap(*close, out);
             _waitFrames = kLookFrames;
             return;
@@ -183,7 +162,7 @@ void AutoPlayer::Poll(const Time& time, std::vector<InputEvent>& out)
     }
     switch (_phase) {
     case Phase::Menu:
-        if (Button* play = FindButton("PLAY")) {
+        if (Button* play = FindButton(kPlayId)) {
             // The drag starts a little above the start button: the same lower middle of the
             // screen, clear of the pause button and the bank label.
             auto* rect = play->GetGameObject().GetComponent<RectTransform>();
@@ -194,15 +173,15 @@ void AutoPlayer::Poll(const Time& time, std::vector<InputEvent>& out)
         }
         break;
     case Phase::Playing: {
-        Button* next = FindButton("NEXT LEVEL");
-        Button* restart = next ? nullptr : FindButton("RESTART");
+        Button* next = FindButton(kNextLevelId);
+        Button* restart = next ? nullptr : FindButton(kRestartId);
         if (next || restart) {
             FingerUp(out);
             EndAttempt(next != nullptr);
             _waitFrames = kLookFrames;
             break;
         }
-        if (FindButton("PLAY") && _framesInPlay > kLookFrames) {
+        if (FindButton(kPlayId) && _framesInPlay > kLookFrames) {
             // The tap did not start the level (an advertisement took it): back to the menu.
             FingerUp(out);
             --_attempts;
@@ -222,8 +201,8 @@ void AutoPlayer::Poll(const Time& time, std::vector<InputEvent>& out)
         break;
     }
     case Phase::EndScreen: {
-        Button* button = FindButton("NEXT LEVEL");
-        if (!button) button = FindButton("RESTART");
+        Button* button = FindButton(kNextLevelId);
+        if (!button) button = FindButton(kRestartId);
         if (button) {
             Tap(*button, out);
             EnterPhase(Phase::Menu);
@@ -240,6 +219,9 @@ void AutoPlayer::BeginAttempt()
     ++_attempts;
     _attemptStart = _world.GetTime().GameTimeExact();
     _bankAtStart = StoredBank();
+    auto* store = _world.GetService<KeyValueStore>();
+    _difficultyAtStart = store ? store->GetInt(SaveKeyManager::Difficulty).value_or(0) : 0;
+    _cause.clear();
     _levelName.assign(1, '?');  // a literal here trips GCC 12's false -Wrestrict warning
     if (auto* scenes = _world.GetSystem<SceneManager>())
         for (Scene* scene : scenes->LoadedScenes())
@@ -248,10 +230,9 @@ void AutoPlayer::BeginAttempt()
     _doubleTapStep = 0;
     _framesInPlay = 0;
     _lastProgressTime = _attemptStart;
-    _previousHazards.clear();
     _hazards.clear();
-    _refreshCountdown = 0;
     TakeInLevel();
+    _challenge = _main && _main->IsDermische;
 }
 
 void AutoPlayer::TakeInLevel()
@@ -260,10 +241,6 @@ void AutoPlayer::TakeInLevel()
     _finish = _world.FindObjectOfType<FinishBoxView>();
     _characters.clear();
     for (EnemyView* e : _world.FindObjectsOfType<EnemyView>()) _characters.emplace_back(e);
-    _saws.clear();
-    for (PilaView* saw : _world.FindObjectsOfType<PilaView>()) _saws.emplace_back(saw);
-    _spawners.clear();
-    for (ObjectSpawnerView* spawner : _world.FindObjectsOfType<ObjectSpawnerView>()) _spawners.emplace_back(spawner);
 }
 
 void AutoPlayer::EndAttempt(bool won)
@@ -274,9 +251,13 @@ void AutoPlayer::EndAttempt(bool won)
     r.seconds = _world.GetTime().GameTimeExact() - _attemptStart;
     r.coins = StoredBank() - _bankAtStart;
     r.kills = CountKills();
-    _results.push_back(r);
-    _log.Info("Autoplay: {} {} in {:.1f} s, coins {}, kills {}", r.level, won ? "won" : "lost", r.seconds, r.coins,
-              r.kills);
+    r.difficulty = _difficultyAtStart;
+    r.challenge = _challenge;
+    if (!won) r.cause = _cause.empty() ? "fall" : _cause;
+    _log.Info("Autoplay: {} {} in {:.1f} s, coins {}, kills {}, difficulty {}, {}{}{}", r.level, won ? "won" : "lost",
+              r.seconds, r.coins, r.kills, r.difficulty, r.challenge ? "challenge" : "first pass",
+              won ? "" : ", cause ", r.cause);
+    _results.push_back(std::move(r));
     if (won) ++_won;
     EnterPhase(Phase::EndScreen);
     if (_won >= _levels || _attempts >= _maxAttempts) Finish();
@@ -325,6 +306,36 @@ int AutoPlayer::CountKills() const
     return kills;
 }
 
+void AutoPlayer::NoteWhatHit(const Vector3& playerAt)
+{
+    // Whatever stands closest to the character's body: the gap between its box and the body's.
+    const Vector3 body = playerAt + Vector3(0.0f, kPlayerHeight * 0.5f, 0.0f);
+    const Vector3 bodyHalf(kPlayerRadius, kPlayerHeight * 0.5f, kPlayerRadius);
+    auto gap = [&](const Vector3& center, const Vector3& half) {
+        Vector3 g = glm::abs(center - body) - half - bodyHalf;
+        return std::max({g.x, g.y, g.z});
+    };
+    float closest = 1e9f;
+    _cause = "unknown";
+    for (const Hazard& h : _hazards) {
+        float d = gap(h.position, h.halfSize);
+        if (d < closest) {
+            closest = d;
+            _cause = h.kind ? *h.kind : "hazard";
+        }
+    }
+    for (const Ref<EnemyView>& ref : _characters) {
+        EnemyView* enemy = ref.Get();
+        if (!enemy || enemy->State() == EnemyStates::Dead) continue;
+        Vector3 e = enemy->GetGameObject().GetTransform().Position();
+        float d = gap(e + Vector3(0.0f, kPlayerHeight * 0.5f, 0.0f), bodyHalf);
+        if (d < closest) {
+            closest = d;
+            _cause = "opponent";
+        }
+    }
+}
+
 int AutoPlayer::StoredBank() const
 {
     auto* store = _world.GetService<KeyValueStore>();
@@ -343,8 +354,8 @@ void AutoPlayer::Steer(const Time& time, std::vector<InputEvent>& out)
     if (!player || !finish) return;
     auto* view = player->GetComponent<PlayerView>();
     const Vector3 p = player->GetTransform().Position();
-    const float dt = std::max(time.DeltaTime(), 1e-4f);
-    GatherHazards(dt);
+    GatherHazards();
+    if (view && view->State() == PlayerState::Dead && _cause.empty()) NoteWhatHit(p);
 
     // Slow time: a double tap (lift, tap, tap) when something falls close, once per attempt.
     double now = time.GameTimeExact();
@@ -415,33 +426,18 @@ void AutoPlayer::Steer(const Time& time, std::vector<InputEvent>& out)
     FingerMove(target, out);
 }
 
-void AutoPlayer::GatherHazards(float dt)
+void AutoPlayer::GatherHazards()
 {
-    if (--_refreshCountdown <= 0) {
-        // New objects appear as the spawners drop them: look again every few frames.
-        _refreshCountdown = 10;
-        _hazardObjects.clear();
-        for (const Ref<PilaView>& saw : _saws)
-            if (saw && _hazardObjects.size() < kMaxHazards) _hazardObjects.emplace_back(&saw->GetGameObject());
-        for (const Ref<ObjectSpawnerView>& spawner : _spawners) {
-            if (!spawner) continue;
-            for (GameObject* child : spawner->GetGameObject().Children())
-                if (_hazardObjects.size() < kMaxHazards) _hazardObjects.emplace_back(child);
-        }
-    }
-    std::swap(_hazards, _previousHazards);
+    // Whatever carries the hazard marker, as it stands and moves now.
     _hazards.clear();
-    for (const Ref<GameObject>& ref : _hazardObjects) {
-        GameObject* o = ref.Get();
-        if (!o || !o->ActiveInHierarchy()) continue;
-        Collider* collider = o->GetComponent<Collider>();
-        if (!collider || !collider->Enabled() || collider->IsTrigger()) continue;
+    for (const HazardMarker* marker : HazardMarker::InWorld(_world)) {
+        if (_hazards.size() >= kMaxHazards) break;
+        if (!marker->Armed()) continue;
         Hazard h;
-        h.object = o;
-        h.position = o->GetTransform().Position() + collider->Center();
-        h.halfSize = HalfExtents(*collider);
-        for (const Hazard& before : _previousHazards)
-            if (before.object == o) h.velocity = (h.position - before.position) / dt;
+        h.position = marker->Center();
+        h.halfSize = marker->HalfSize();
+        h.velocity = marker->Velocity();
+        h.kind = &marker->Kind();
         _hazards.push_back(h);
     }
 }

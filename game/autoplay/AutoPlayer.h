@@ -1,14 +1,15 @@
 #pragma once
 // AutoPlayer: plays the game the way a person would, through the pointer only. It is a pointer
 // source: every frame it looks at what the scene shows (the visible buttons, the player, the
-// finish box, the enemies, the falling objects, the saws, the ground under the way ahead found by
-// ray casts) and hands PointerInput the touches a finger would make: a tap on the start button,
+// finish box, the enemies, whatever carries the hazard marker, the ground under the way ahead
+// found by ray casts) and hands PointerInput the touches a finger would make: a tap on the start button,
 // one long drag that steers (pointing the drag where the character should run), a double tap for
 // slow time when something falls close, and a tap on next level or restart on the end screen.
 // It never moves the character itself and knows nothing about any particular level.
 //
-// One log line per attempt (level, won or lost, seconds, coins, kills) and a summary line once
-// `levels` levels have been won; two seconds later it quits the World. Every phase has a give-up
+// One log line per attempt (level, won or lost, seconds, coins, kills, the difficulty, first pass
+// or challenge, and for a loss what ended it) and a summary line once `levels` levels have been
+// won; two seconds later it quits the World. Every phase has a give-up
 // time (a menu without a start button, an end screen without its buttons, a level it finds no way
 // through): it then says what it waited for and ends the run. A run that did not win every level
 // asked for ends with exit code 1 and a line saying so. Main thread only; the World must outlive it.
@@ -27,8 +28,6 @@ class FinishBoxView;
 class GameObject;
 class Log;
 class MainController;
-class ObjectSpawnerView;
-class PilaView;
 class World;
 
 struct AutoPlayResult {
@@ -37,6 +36,11 @@ struct AutoPlayResult {
     double seconds = 0.0;
     int coins = 0;
     int kills = 0;
+    int difficulty = 0;      // the stored difficulty the attempt was played at
+    bool challenge = false;  // played in challenge mode
+    // What ended a lost attempt, as it looked: a hazard's kind ("saw", "log" ...), "opponent",
+    // or "fall" when nothing touched the character.
+    std::string cause;
 };
 
 class AutoPlayer final : public PointerSource {
@@ -62,12 +66,12 @@ private:
         Vector3 position{0.0f};
         Vector3 velocity{0.0f};
         Vector3 halfSize{0.5f};
-        GameObject* object = nullptr;  // only compared, never dereferenced
+        const std::string* kind = nullptr;  // the marker's, valid for this frame
     };
 
     // --- the screen ---
     void LookAtScreen();  // takes in the buttons there are
-    Button* FindButton(const char* caption) const;
+    Button* FindButton(const char* id) const;  // a clickable button with that id, shown now
     void Tap(Button& button, std::vector<InputEvent>& out);
     void FingerDown(Vector2 at, std::vector<InputEvent>& out);
     void FingerMove(Vector2 to, std::vector<InputEvent>& out);
@@ -79,12 +83,13 @@ private:
     void Finish();  // the summary line, then the run ends
     void Steer(const Time& time, std::vector<InputEvent>& out);
     void TakeInLevel();
-    void GatherHazards(float dt);
+    void GatherHazards();
     bool GroundAt(const Vector3& at, float referenceY, float& groundY) const;
     float ScoreHeading(const Vector3& from, const Vector3& heading, const Vector3& goal, float speed) const;
     float HazardCost(const Vector3& from, const Vector3& heading, float speed) const;
     bool SomethingFallsClose(const Vector3& from) const;
     int CountKills() const;
+    void NoteWhatHit(const Vector3& playerAt);  // the cause, when the character goes down
     int StoredBank() const;
 
     World& _world;
@@ -115,6 +120,9 @@ private:
     // The attempt.
     double _attemptStart = 0.0;
     int _bankAtStart = 0;
+    int _difficultyAtStart = 0;
+    bool _challenge = false;
+    std::string _cause;
     std::string _levelName;
     Vector3 _lastPlayerPosition{0.0f};
     double _lastProgressTime = 0.0;
@@ -126,10 +134,5 @@ private:
     Ref<MainController> _main;
     Ref<FinishBoxView> _finish;
     std::vector<Ref<EnemyView>> _characters;
-    std::vector<Ref<PilaView>> _saws;
-    std::vector<Ref<ObjectSpawnerView>> _spawners;
-    std::vector<Ref<GameObject>> _hazardObjects;
-    std::vector<Hazard> _hazards;
-    std::vector<Hazard> _previousHazards;
-    int _refreshCountdown = 0;
+    std::vector<Hazard> _hazards;  // what the hazard markers show this frame
 };

@@ -28,6 +28,7 @@ protected:
         bool solid = false;
         std::string tag;
         float mass = 0.0f;
+        std::string hazardKind;  // empty without a marker
     };
     Made Inspect(const Asset<Prefab>& prefab)
     {
@@ -41,6 +42,7 @@ protected:
             m.mass = body->Mass();
         }
         if (auto* collider = o->GetComponent<Collider>()) m.solid = !collider->IsTrigger();
+        if (auto* marker = o->GetComponent<HazardMarker>()) m.hazardKind = marker->Kind();
         world.Destroy(*o);
         return m;
     }
@@ -67,6 +69,7 @@ TEST_F(HazardsContentTest, EachSpawnerKindHasFourPacksGrowingInCountAndWeight)
                 EXPECT_TRUE(m.bodyOnRoot && m.falls) << t.Path() << " falls under its own body";
                 EXPECT_TRUE(m.solid) << t.Path();
                 EXPECT_EQ(m.tag, TagManager::Enemy) << t.Path();
+                EXPECT_NE(m.hazardKind, "") << t.Path() << " shows itself as a hazard";
                 mass += m.mass;
             }
             EXPECT_GT(pack->Objects().size(), lastCount);
@@ -102,6 +105,10 @@ TEST_F(HazardsContentTest, TheSampleLevelDropsItsCratesAndRunsItsSaw)
     RunFor(2.0);
     EXPECT_EQ(recorder.Names(), (std::vector<std::string>{"Crate", "Crate", "Crate"}));
     EXPECT_GT(glm::distance(blade->GetTransform().Position(), bladeStart), 1.0f);
+    auto* marker = blade->GetGameObject().GetComponent<HazardMarker>();
+    ASSERT_NE(marker, nullptr) << "the blade shows itself as a hazard";
+    EXPECT_EQ(marker->Kind(), "saw");
+    EXPECT_GT(glm::length(marker->Velocity()), 1.0f) << "and how it moves";
     // The first crate has come down from the spawner's height.
     GameObject* crate = Find("Crate");
     ASSERT_NE(crate, nullptr);
