@@ -4,6 +4,9 @@
 // One iteration is one frame of 1/60 s while the level is played (a lost attempt is restarted, its
 // menu frames untimed); "allocs_per_frame" counts the heap allocations of those frames. The run
 // starts from a fresh world at the start button of Level10, at the highest difficulty.
+//
+// The autoplayer is the player here, not part of the game: "game_ms" is the frame without it and
+// "autoplayer_ms" what its looking and planning cost in the same frames (both per frame).
 
 #include "bench/CountingAllocator.h"
 
@@ -23,11 +26,33 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+
+using Clock = std::chrono::steady_clock;
+
+// Passes the autoplayer's touches on and keeps the time it took to make them.
+class TimedSource final : public PointerSource {
+public:
+    explicit TimedSource(std::unique_ptr<AutoPlayer> player) : _player(std::move(player)) {}
+    AutoPlayer& Player() { return *_player; }
+    Clock::duration Spent() const { return _spent; }
+
+    void Poll(const Time& time, std::vector<InputEvent>& out) override
+    {
+        auto start = Clock::now();
+        _player->Poll(time, out);
+        _spent += Clock::now() - start;
+    }
+
+private:
+    std::unique_ptr<AutoPlayer> _player;
+    Clock::duration _spent{};
+};
 
 struct HeadlessGame {
     ManualClock clock;
@@ -35,6 +60,7 @@ struct HeadlessGame {
     std::unique_ptr<KeyValueStore> store;
     ControllerList controllers = GameControllers();
     AutoPlayer* player = nullptr;
+    TimedSource* source = nullptr;
 
     explicit HeadlessGame(int level)
     {
@@ -54,9 +80,10 @@ struct HeadlessGame {
         world.SetService<KeyValueStore>(store.get());
         world.SetService<ControllerList>(&controllers);
         scenes.LoadSceneNow("Start");
-        auto autoplayer = std::make_unique<AutoPlayer>(world, 1);
-        player = autoplayer.get();
-        input.SetSource(std::move(autoplayer));
+        auto timed = std::make_unique<TimedSource>(std::make_unique<AutoPlayer>(world, 1));
+        source = timed.get();
+        player = &timed->Player();
+        input.SetSource(std::move(timed));
     }
 
     // Falling objects made so far (they live under their spawners).
@@ -92,6 +119,7 @@ void Level10Frame(benchmark::State& state)
     // run untimed and their allocations left out.
     uint64_t allocs = 0;
     int framesThatAllocate = 0;
+    Clock::duration frameTime{}, autoplayerTime{};
     for (auto _ : state) {
         for (int guard = 0; guard < 3600 && !game.player->Playing(); ++guard) {
             state.PauseTiming();
@@ -99,12 +127,21 @@ void Level10Frame(benchmark::State& state)
             state.ResumeTiming();
         }
         uint64_t before = bench_alloc::Count();
+        Clock::duration spentBefore = game.source->Spent();
+        auto start = Clock::now();
         game.Frame();
+        frameTime += Clock::now() - start;
+        autoplayerTime += game.source->Spent() - spentBefore;
         uint64_t made = bench_alloc::Count() - before;
         allocs += made;
         if (made) ++framesThatAllocate;
     }
     double frames = static_cast<double>(state.iterations());
+    auto perFrameMs = [frames](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / frames;
+    };
+    state.counters["game_ms"] = perFrameMs(frameTime - autoplayerTime);
+    state.counters["autoplayer_ms"] = perFrameMs(autoplayerTime);
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
     // The falling objects are copies of their templates, made while the level runs; the frames
     // that make one are the only ones that may allocate.

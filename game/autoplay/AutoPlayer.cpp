@@ -46,7 +46,12 @@ constexpr int kLingerFrames = 120;  // the last screen, before the run ends
 constexpr const char* kPlayId = "play";
 constexpr const char* kNextLevelId = "next_level";
 constexpr const char* kRestartId = "restart";
-constexpr size_t kMaxHazards = 256;  // more than any level drops; beyond it the rest are not seen
+constexpr size_t kMaxHazards = 256;
+constexpr float kLookAhead = 1.4f;           // seconds of hazard motion it foresees
+constexpr float kHeadingStep = 10.0f;        // degrees between the headings of the fan
+constexpr int kPlanFrames = 5;               // frames a cast of the fan is used for
+constexpr float kReplanDistance = 0.35f;     // or until the character has moved this far
+constexpr float kReplanAngle = glm::radians(6.0f);  // or the goal turned this far  // more than any level drops; beyond it the rest are not seen
 
 bool IsLevelScene(const Scene& scene) { return scene.Name().rfind("Level", 0) == 0; }
 
@@ -59,6 +64,7 @@ AutoPlayer::AutoPlayer(World& world, int levels, int maxAttempts)
       _maxAttempts(maxAttempts > 0 ? maxAttempts : std::max(1, levels) * 8)
 {
     _hazards.reserve(kMaxHazards);
+    _nearHazards.reserve(kMaxHazards);
     EnterPhase(Phase::Menu);  // it may take over a game already running for a while
 }
 
@@ -231,6 +237,10 @@ void AutoPlayer::BeginAttempt()
     _framesInPlay = 0;
     _lastProgressTime = _attemptStart;
     _hazards.clear();
+    _nearHazards.clear();
+    _planned = false;
+    _ground.Clear();
+    _physics = _world.GetSystem<PhysicsWorld>();
     TakeInLevel();
     _challenge = _main && _main->IsDermische;
 }
@@ -401,14 +411,33 @@ void AutoPlayer::Steer(const Time& time, std::vector<InputEvent>& out)
         }
     }
 
+    // The plan: how the ground lets it run along each heading of a fan about the way to the goal.
+    // Ray casts are the costly part, so the fan is cast again only every few frames, or once the
+    // character has moved or the goal has turned away from it; hazards move, so they are weighed
+    // every frame against the fan as it was cast.
     Vector3 toGoal(goal.x - p.x, 0.0f, goal.z - p.z);
-    float baseAngle = std::atan2(toGoal.x, toGoal.z);
+    const float baseAngle = std::atan2(toGoal.x, toGoal.z);
+    const float turned = std::fabs(std::remainder(baseAngle - _planAngle, glm::two_pi<float>()));
+    const bool moved = glm::length(Vector2(p.x - _planFrom.x, p.z - _planFrom.z)) > kReplanDistance ||
+                       std::fabs(p.y - _planFrom.y) > kReplanDistance;
+    if (_planFrames <= 0 || !_planned || moved || turned > kReplanAngle) {
+        _planAngle = baseAngle;
+        _planFrom = p;
+        _planFrames = kPlanFrames;
+        _planned = true;
+        for (int i = 0; i < kHeadings; ++i) _groundScore[static_cast<size_t>(i)] = GroundScore(p, Heading(i));
+    } else {
+        --_planFrames;
+    }
+
+    GatherNearHazards(p, kRunSpeed);
+    const float distance = glm::length(toGoal);
     float bestScore = -1e9f;
     Vector3 best(0.0f);
-    for (int i = -8; i <= 8; ++i) {
-        float a = baseAngle + glm::radians(10.0f * static_cast<float>(i));
-        Vector3 heading(std::sin(a), 0.0f, std::cos(a));
-        float score = ScoreHeading(p, heading, goal, kRunSpeed);
+    for (int i = 0; i < kHeadings; ++i) {
+        Vector3 heading = Heading(i);
+        float score = distance > 1e-3f ? glm::dot(heading, toGoal / distance) : 0.0f;
+        score += _groundScore[static_cast<size_t>(i)] - HazardCost(p, heading, kRunSpeed);
         // Prefer keeping the way it runs: no zig-zag between two equal choices.
         score += 0.15f * glm::dot(heading, _heading);
         if (score > bestScore) {
@@ -424,6 +453,12 @@ void AutoPlayer::Steer(const Time& time, std::vector<InputEvent>& out)
         target = _anchor + Vector2(best.x, best.z) * kDragPixels;
     }
     FingerMove(target, out);
+}
+
+Vector3 AutoPlayer::Heading(int index) const
+{
+    float a = _planAngle + glm::radians(kHeadingStep * static_cast<float>(index - kHeadings / 2));
+    return Vector3(std::sin(a), 0.0f, std::cos(a));
 }
 
 void AutoPlayer::GatherHazards()
@@ -442,25 +477,14 @@ void AutoPlayer::GatherHazards()
     }
 }
 
-bool AutoPlayer::GroundAt(const Vector3& at, float referenceY, float& groundY) const
+bool AutoPlayer::GroundAt(const Vector3& at, float referenceY, float& groundY)
 {
-    auto* physics = _world.GetSystem<PhysicsWorld>();
-    if (!physics) return true;
-    RaycastHit hit;
-    if (!physics->Raycast(Vector3(at.x, referenceY + 1.2f, at.z), Vector3(0, -1, 0), hit, 2.6f)) return false;
-    // Something loose lying there is no ground to run on.
-    if (Rigidbody* body = hit.GetRigidbody(); body && !body->IsKinematic()) return false;
-    groundY = hit.point.y;
-    return groundY < referenceY + 0.9f;
+    if (!_physics) return true;
+    return _ground.Walkable(*_physics, at, referenceY, _world.GetTime().GameTimeExact(), groundY);
 }
 
-float AutoPlayer::ScoreHeading(const Vector3& from, const Vector3& heading, const Vector3& goal, float speed) const
+float AutoPlayer::GroundScore(const Vector3& from, const Vector3& heading)
 {
-    Vector3 toGoal(goal.x - from.x, 0.0f, goal.z - from.z);
-    float distance = glm::length(toGoal);
-    float progress = distance > 1e-3f ? glm::dot(heading, toGoal / distance) : 0.0f;
-    float score = progress;
-
     // The ground ahead, and a shoulder's width to each side of the first steps.
     Vector3 side(heading.z, 0.0f, -heading.x);
     float y = from.y;
@@ -472,20 +496,28 @@ float AutoPlayer::ScoreHeading(const Vector3& from, const Vector3& heading, cons
             float g2 = y;
             ok = GroundAt(at + side * 0.45f, y, g2) && GroundAt(at - side * 0.45f, y, g2);
         }
-        if (!ok) {
-            score -= 4.0f * (4.0f - d);
-            break;
-        }
+        if (!ok) return -4.0f * (4.0f - d);
         y = ground;
     }
-    score -= HazardCost(from, heading, speed);
-    return score;
+    return 0.0f;
+}
+
+void AutoPlayer::GatherNearHazards(const Vector3& from, float speed)
+{
+    // Only what can reach the character's way within the look-ahead is weighed.
+    _nearHazards.clear();
+    for (const Hazard& h : _hazards) {
+        float reach = (speed + glm::length(h.velocity)) * kLookAhead + glm::length(h.halfSize) + kPlayerHeight + 1.0f;
+        Vector3 d = h.position - from;
+        if (d.x * d.x + d.z * d.z < reach * reach && d.y > -reach && d.y < reach + 10.0f) _nearHazards.push_back(&h);
+    }
 }
 
 float AutoPlayer::HazardCost(const Vector3& from, const Vector3& heading, float speed) const
 {
     float cost = 0.0f;
-    for (const Hazard& h : _hazards) {
+    for (const Hazard* near : _nearHazards) {
+        const Hazard& h = *near;
         for (int k = 0; k <= 14; ++k) {
             float t = 0.1f * static_cast<float>(k);
             Vector3 me = from + heading * (speed * t);

@@ -17,7 +17,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/input/PointerSource.h"
+#include "game/autoplay/GroundMap.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@ class FinishBoxView;
 class GameObject;
 class Log;
 class MainController;
+class PhysicsWorld;
 class World;
 
 struct AutoPlayResult {
@@ -84,8 +87,11 @@ private:
     void Steer(const Time& time, std::vector<InputEvent>& out);
     void TakeInLevel();
     void GatherHazards();
-    bool GroundAt(const Vector3& at, float referenceY, float& groundY) const;
-    float ScoreHeading(const Vector3& from, const Vector3& heading, const Vector3& goal, float speed) const;
+    bool GroundAt(const Vector3& at, float referenceY, float& groundY);
+    // 0 when the ground carries a run along `heading` for a few steps, less the sooner it ends.
+    float GroundScore(const Vector3& from, const Vector3& heading);
+    Vector3 Heading(int index) const;  // the fan of headings about the planned way to the goal
+    void GatherNearHazards(const Vector3& from, float speed);
     float HazardCost(const Vector3& from, const Vector3& heading, float speed) const;
     bool SomethingFallsClose(const Vector3& from) const;
     int CountKills() const;
@@ -135,4 +141,15 @@ private:
     Ref<FinishBoxView> _finish;
     std::vector<Ref<EnemyView>> _characters;
     std::vector<Hazard> _hazards;  // what the hazard markers show this frame
+    std::vector<const Hazard*> _nearHazards;  // of those, the ones close enough to matter
+
+    // The plan: the ground along a fan of headings, cast at one place and kept for a few frames.
+    static constexpr int kHeadings = 17;
+    std::array<float, kHeadings> _groundScore{};
+    float _planAngle = 0.0f;  // the way to the goal when the fan was cast; its middle heading
+    Vector3 _planFrom{0.0f};
+    int _planFrames = 0;
+    bool _planned = false;
+    GroundMap _ground;
+    PhysicsWorld* _physics = nullptr;  // the World's, looked up when an attempt begins
 };
