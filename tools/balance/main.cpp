@@ -1,7 +1,7 @@
 // balance: plays the game with the autoplayer over several seeds, each on a fresh store, and prints
 // per level and per difficulty (first pass and challenge mode apart) how the attempts went.
 //
-//   balance [--legwork PATH] [--seeds 1-5] [--levels 33] [--jobs 4] [--out DIR]
+//   balance [--legwork PATH] [--seeds 1-5] [--levels 33] [--jobs 4] [--out DIR] [--content DIR]
 //   balance --logs FILE...      only add up logs written before
 //
 // The runs are separate headless processes, at most --jobs at a time; their stores and logs stay
@@ -49,7 +49,8 @@ bool ParseSeeds(const std::string& text, int& first, int& last)
     return first <= last;
 }
 
-pid_t Start(const std::string& legwork, int seed, int levels, const std::filesystem::path& out)
+pid_t Start(const std::string& legwork, int seed, int levels, const std::filesystem::path& out,
+            const std::string& content)
 {
     std::string store = (out / ("seed" + std::to_string(seed) + ".db")).string();
     std::string log = (out / ("seed" + std::to_string(seed) + ".log")).string();
@@ -58,6 +59,7 @@ pid_t Start(const std::string& legwork, int seed, int levels, const std::filesys
     std::vector<std::string> args = {legwork,  "--headless",         "--autoplay", "--levels", std::to_string(levels),
                                      "--seed", std::to_string(seed), "--store",    store,      "--log",
                                      log};
+    if (!content.empty()) args.insert(args.end(), {"--content", content});
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -80,6 +82,7 @@ int main(int argc, char** argv)
     int levels = 33;
     int jobs = 4;
     std::filesystem::path out;
+    std::string content;  // the game's own unless set: to try tuned levels without a build
     std::vector<std::string> logs;
     bool logsOnly = false;
     for (int i = 1; i < argc; ++i) {
@@ -90,6 +93,7 @@ int main(int argc, char** argv)
         else if (a == "--levels") levels = std::atoi(value().c_str());
         else if (a == "--jobs") jobs = std::atoi(value().c_str());
         else if (a == "--out") out = value();
+        else if (a == "--content") content = value();
         else if (a == "--logs") logsOnly = true;
         else if (logsOnly) logs.push_back(a);
         else {
@@ -117,7 +121,7 @@ int main(int argc, char** argv)
         int next = first;
         while (next <= last || !running.empty()) {
             while (next <= last && static_cast<int>(running.size()) < jobs) {
-                pid_t pid = Start(legwork, next, levels, out);
+                pid_t pid = Start(legwork, next, levels, out, content);
                 if (pid < 0) {
                     std::fprintf(stderr, "balance: cannot start %s\n", legwork.c_str());
                     return 1;
