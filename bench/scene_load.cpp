@@ -148,6 +148,38 @@ void BM_InstantiateLiveTree(benchmark::State& state)
     }
 }
 
+// A chain of objects, each the only child of the one before, `depth` deep: loading must grow
+// linearly with the depth (the complexity line says so), not with its square.
+void BM_LoadNestedScene(benchmark::State& state)
+{
+    const int depth = static_cast<int>(state.range(0));
+    const std::string name = "Nested" + std::to_string(depth);
+    {
+        std::string scene = R"({"objects": [)";
+        for (int i = 0; i < depth; ++i)
+            scene += R"({"name": "Link )" + std::to_string(i) +
+                     R"(", "position": [0, 0.1, 0], "components": [{"type": "BenchBody", "_label": "link"}], "children": [)";
+        for (int i = 0; i < depth; ++i) scene += "]}";
+        scene += "]}";
+        std::ofstream(std::filesystem::path(Root()) / "scenes" / (name + ".json")) << scene;
+    }
+    BenchWorld b;
+    LogCapture log(b.world.GetLog());
+    size_t objects = 0;
+    for (auto _ : state) {
+        b.scenes.GetResources().ClearCache();
+        Scene* scene = b.scenes.LoadSceneNow(name);
+        state.PauseTiming();
+        objects = scene ? b.world.CountObjectsIn(*scene) : 0;
+        b.scenes.UnloadSceneAsync(name);
+        b.Frame();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(depth);
+    state.counters["objects"] = static_cast<double>(objects);
+    state.counters["warnings"] = log.Warnings();
+}
+
 // A frame in which nothing loads or unloads: what the scene manager adds to every frame.
 void BM_IdleFrame(benchmark::State& state)
 {
@@ -170,5 +202,6 @@ BENCHMARK(BM_LoadLevelWarm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InstantiatePrefab)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InstantiateLiveTree)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleFrame);
+BENCHMARK(BM_LoadNestedScene)->RangeMultiplier(2)->Range(256, 2048)->Unit(benchmark::kMillisecond)->Complexity();
 
 BENCHMARK_MAIN();

@@ -43,12 +43,19 @@ void GameObject::NotifyActivity(bool nowActive)
 void GameObject::SetParent(GameObject* parent, bool keepWorldPose)
 {
     if (parent == _parent || parent == this) return;
-    for (GameObject* p = parent; p; p = p->_parent)
-        if (p == this) return;  // would make a cycle
+    // Only an object with children can be an ancestor of the new parent; a fresh leaf (every
+    // object a scene builds) skips the walk up, which would make deep scenes quadratic.
+    if (!_children.empty())
+        for (GameObject* p = parent; p; p = p->_parent)
+            if (p == this) return;  // would make a cycle
 
-    Vector3 position = _transform.Position();
-    Quaternion rotation = _transform.Rotation();
-    Vector3 scale = _transform.LossyScale();
+    Vector3 position{0.0f}, scale{1.0f};
+    Quaternion rotation = math::Identity();
+    if (keepWorldPose) {
+        position = _transform.Position();
+        rotation = _transform.Rotation();
+        scale = _transform.LossyScale();
+    }
     bool wasActive = _activeInHierarchy;
 
     if (_parent) std::erase(_parent->_children, this);

@@ -31,7 +31,7 @@ struct ObjectBuilder::PendingRef {
 struct ObjectBuilder::Extras {
     const ObjectData* node;
     FileScope* scope;
-    std::string path;
+    mutable std::string path;  // grows and shrinks back while the additions' children are built
     const Extras* outer;
 };
 
@@ -132,7 +132,7 @@ GameObject& ObjectBuilder::BuildPrefab(const Prefab& prefab, GameObject* parent,
 }
 
 GameObject& ObjectBuilder::BuildInstance(const ObjectData& node, GameObject* parent, Scene* scene, FileScope& scope,
-                                         const std::string& path, std::vector<PendingOverride>& overrides)
+                                         std::string& path, std::vector<PendingOverride>& overrides)
 {
     std::shared_ptr<const Prefab> prefab;
     bool cycle = std::find(_prefabStack.begin(), _prefabStack.end(), node.prefab) != _prefabStack.end();
@@ -205,8 +205,9 @@ void ObjectBuilder::ApplyExtras(GameObject& object, const Extras* extras, std::v
 }
 
 void ObjectBuilder::BuildChildren(GameObject& object, const std::vector<ObjectData>& children, FileScope& scope,
-                                  const std::string& path, std::vector<PendingOverride>& overrides)
+                                  std::string& path, std::vector<PendingOverride>& overrides)
 {
+    const size_t ownLength = path.size();
     std::vector<PendingOverride> below;
     for (const ObjectData& child : children) {
         std::string name = DeclaredName(child, _resources);
@@ -222,12 +223,17 @@ void ObjectBuilder::BuildChildren(GameObject& object, const std::vector<ObjectDa
                         PendingOverride{o.data, o.remaining.substr(name.size() + 1), o.scope, o.where, o.used});
             }
         }
-        BuildNode(child, &object, nullptr, scope, Join(path, name), below, nullptr);
+        if (!name.empty()) {
+            if (ownLength > 0) path += '/';
+            path += name;
+        }
+        BuildNode(child, &object, nullptr, scope, path, below, nullptr);
+        path.resize(ownLength);
     }
 }
 
 GameObject& ObjectBuilder::BuildNode(const ObjectData& node, GameObject* parent, Scene* scene, FileScope& scope,
-                                     const std::string& path, std::vector<PendingOverride>& overrides,
+                                     std::string& path, std::vector<PendingOverride>& overrides,
                                      const Extras* extras)
 {
     if (!node.prefab.empty()) {

@@ -51,15 +51,17 @@ private:
     struct PendingRef;
     struct Extras;
 
+    // `path` is the object's path in its file. The builders of its children extend it in place and
+    // cut it back after each child, so a deep chain costs no copy of its path per level.
     GameObject& BuildNode(const ObjectData& node, GameObject* parent, Scene* scene, FileScope& scope,
-                          const std::string& path, std::vector<PendingOverride>& overrides, const Extras* extras);
+                          std::string& path, std::vector<PendingOverride>& overrides, const Extras* extras);
     GameObject& BuildInstance(const ObjectData& node, GameObject* parent, Scene* scene, FileScope& scope,
-                              const std::string& path, std::vector<PendingOverride>& overrides);
+                              std::string& path, std::vector<PendingOverride>& overrides);
     void AddComponents(GameObject& object, const std::vector<ComponentData>& components, FileScope& scope,
                        const std::string& path, std::vector<PendingOverride>& overrides);
     void ApplyExtras(GameObject& object, const Extras* extras, std::vector<PendingOverride>& overrides);
     void BuildChildren(GameObject& object, const std::vector<ObjectData>& children, FileScope& scope,
-                       const std::string& path, std::vector<PendingOverride>& overrides);
+                       std::string& path, std::vector<PendingOverride>& overrides);
     void ReportUnused(const std::vector<PendingOverride>& overrides, size_t count);
     void WarnAt(const std::string& file, const std::string& path, std::string_view message);
     GameObject* Lookup(const FileScope& scope, const Json& value, std::string& error) const;

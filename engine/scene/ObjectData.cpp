@@ -100,13 +100,14 @@ OverrideData ParseOverride(const Json& json, ParseReader& reader, const ParseWar
     return data;
 }
 
-}  // namespace
-
-ObjectData ParseObject(const Json& json, const std::string& parentPath, const ParseWarning& warn)
+// `path` holds the parent's path on the way in and on the way out; in between it is this
+// object's, and its children extend it in place, so a deep chain costs no copy of its path per
+// level.
+ObjectData ParseObjectAt(const Json& json, std::string& path, const ParseWarning& warn)
 {
     ObjectData data;
     if (!json.is_object()) {
-        warn(parentPath, "an object entry is not a JSON object");
+        warn(path, "an object entry is not a JSON object");
         return data;
     }
     if (auto name = json.find("name"); name != json.end()) {
@@ -114,10 +115,17 @@ ObjectData ParseObject(const Json& json, const std::string& parentPath, const Pa
             data.name = name->get<std::string>();
             data.nameGiven = true;
         } else {
-            warn(parentPath, "an object's \"name\" is not a string");
+            warn(path, "an object's \"name\" is not a string");
         }
     }
-    std::string path = parentPath.empty() ? data.name : parentPath + "/" + data.name;
+    const size_t parentLength = path.size();
+    if (parentLength > 0) path += '/';
+    path += data.name;
+    struct Restore {
+        std::string& path;
+        size_t length;
+        ~Restore() { path.resize(length); }
+    } restore{path, parentLength};
     ParseReader reader(warn, path);
 
     for (auto it = json.begin(); it != json.end(); ++it) {
@@ -161,7 +169,7 @@ ObjectData ParseObject(const Json& json, const std::string& parentPath, const Pa
                 continue;
             }
             data.children.reserve(value.size());
-            for (const Json& child : value) data.children.push_back(ParseObject(child, path, warn));
+            for (const Json& child : value) data.children.push_back(ParseObjectAt(child, path, warn));
         } else if (key == "overrides") {
             if (!value.is_array()) {
                 warn(path, "\"overrides\" is not an array");
@@ -177,4 +185,12 @@ ObjectData ParseObject(const Json& json, const std::string& parentPath, const Pa
         data.overrides.clear();
     }
     return data;
+}
+
+}  // namespace
+
+ObjectData ParseObject(const Json& json, const std::string& parentPath, const ParseWarning& warn)
+{
+    std::string path = parentPath;
+    return ParseObjectAt(json, path, warn);
 }

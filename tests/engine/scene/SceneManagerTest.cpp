@@ -2,6 +2,8 @@
 
 #include "SceneTestKit.h"
 
+#include "tests/support/TempFolder.h"
+
 using namespace scenetest;
 
 namespace {
@@ -183,4 +185,49 @@ TEST_F(SceneManagerTest, TheFirstLoadedSceneBecomesActive)
     EXPECT_EQ(&w.world.ActiveScene(), w.world.FindScene("Start"));
     GameObject& made = Instantiate(*w.world.FindObject("Main"));
     EXPECT_EQ(made.GetScene(), w.world.FindScene("Start"));
+}
+
+TEST(DeepScene, AChainTwoThousandDeepLoadsWhole)
+{
+    // Each object the only child of the one before, each one unit above its parent.
+    constexpr int kDepth = 2000;
+    TempFolder content("legwork-deep");
+    std::filesystem::create_directories(content / "scenes");
+    {
+        std::string scene = R"({"objects": [)";
+        for (int i = 0; i < kDepth; ++i)
+            scene += R"({"name": "L)" + std::to_string(i) + R"(", "position": [0, 1, 0], "components": [{"type": "Probe", "_count": )" +
+                     std::to_string(i) + R"(}], "children": [)";
+        for (int i = 0; i < kDepth; ++i) scene += "]}";
+        scene += "]}";
+        std::ofstream(content / "scenes" / "Deep.json") << scene;
+    }
+    SceneWorld w(content.Path().string());
+    w.scenes.LoadScene("Deep");
+    w.Frame();
+    ASSERT_TRUE(w.Warnings().empty()) << w.Warnings().front();
+    GameObject* root = w.world.FindObject("L0");
+    ASSERT_NE(root, nullptr);
+    GameObject* deepest = root;
+    int depth = 1;
+    while (!deepest->Children().empty()) {
+        ASSERT_EQ(deepest->Children().size(), 1u);
+        deepest = deepest->Children()[0];
+        ++depth;
+    }
+    EXPECT_EQ(depth, kDepth);
+    EXPECT_EQ(deepest->Name(), "L" + std::to_string(kDepth - 1));
+    EXPECT_EQ(deepest->GetComponent<Probe>()->count, kDepth - 1);
+    EXPECT_NEAR(deepest->GetTransform().Position().y, static_cast<float>(kDepth), 1e-3f);
+
+    // Switching the top off reaches the bottom, and back.
+    EXPECT_TRUE(deepest->ActiveInHierarchy());
+    root->SetActive(false);
+    EXPECT_FALSE(deepest->ActiveInHierarchy());
+    root->SetActive(true);
+    EXPECT_TRUE(deepest->GetComponent<Probe>()->IsActiveAndEnabled());
+
+    w.scenes.UnloadSceneAsync("Deep");
+    for (int i = 0; i < 5; ++i) w.Frame();
+    EXPECT_EQ(w.world.FindObject("L0"), nullptr);
 }
