@@ -1,28 +1,30 @@
 #include "engine/animation/AnimationLibrary.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/ContentJson.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 namespace {
 
 bool ReadJson(const std::string& file, std::string_view shown, const char* what, Log& log, nlohmann::json& out)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
         log.Warning("{} '{}' not found", what, shown);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    out = nlohmann::json::parse(text.str(), nullptr, false, true);  // comments allowed, as in every content file
-    if (out.is_discarded()) {
-        log.Warning("{} '{}' is not valid JSON; not loaded", what, shown);
+    std::string error;
+    std::optional<nlohmann::json> doc = ReadContentJsonFile(file, error);
+    if (!doc) {
+        log.Warning("{} '{}' is not valid JSON ({}); not loaded", what, shown, error);
         return false;
     }
+    out = std::move(*doc);
     return true;
 }
 

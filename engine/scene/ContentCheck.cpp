@@ -104,5 +104,6 @@ std::vector<std::string> CheckContent(const std::string& contentRoot, const Cont
         }
     }
     builder.Finish();
+    if (setup.checkOtherFiles) setup.checkOtherFiles(contentRoot, world.GetLog());
     return problems;
 }

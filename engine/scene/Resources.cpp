@@ -1,7 +1,10 @@
 #include "engine/scene/Resources.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/scene/ContentJson.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 #ifndef LEGWORK_CONTENT_DIR
 #define LEGWORK_CONTENT_DIR "content"
@@ -147,19 +150,18 @@ bool Resources::IsSafePath(std::string_view path)
 
 bool Resources::ReadJsonFile(const std::string& file, const std::string& shownName, Json& out)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
         _log.Warning("{}: file not found", shownName);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        out = Json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::exception& e) {
-        _log.Warning("{}: not valid JSON ({})", shownName, e.what());
+    std::string error;
+    std::optional<Json> doc = ReadContentJsonFile(file, error);
+    if (!doc) {
+        _log.Warning("{}: not valid JSON ({})", shownName, error);
         return false;
     }
+    out = std::move(*doc);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/sdk/HouseAdCatalog.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/ContentJson.h"
 #include "engine/scene/Resources.h"
 
 #include <nlohmann/json.hpp>
@@ -26,13 +27,21 @@ bool SafeRelativePath(const std::string& path)
 
 HouseAdCatalog HouseAdCatalog::Parse(std::string_view text, std::string_view source, Log& log)
 {
-    return FromDocument(Json::parse(text, nullptr, false), source, log);
+    std::string error;
+    std::optional<Json> doc = ParseContentJson(text, error);
+    if (!doc) {
+        log.Warning("House ads: {} is not valid JSON ({}); using a plain ad", source, error);
+        HouseAdCatalog catalog;
+        catalog.EnsureEveryKind();
+        return catalog;
+    }
+    return FromDocument(*doc, source, log);
 }
 
 HouseAdCatalog HouseAdCatalog::FromDocument(const Json& doc, std::string_view source, Log& log)
 {
     HouseAdCatalog catalog;
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("ads") || !doc["ads"].is_array()) {
+    if (!doc.is_object() || !doc.contains("ads") || !doc["ads"].is_array()) {
         log.Warning("House ads: {} is not a catalog (an object with an \"ads\" list); using a plain ad", source);
         catalog.EnsureEveryKind();
         return catalog;

@@ -1,6 +1,7 @@
 #include "engine/sdk/SdkSettings.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/ContentJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -92,8 +93,14 @@ bool IsValidAdUnitId(std::string_view id)
 SdkSettings SdkSettings::Parse(std::string_view text, std::string_view source, Log& log)
 {
     SdkSettings s;
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    std::string error;
+    std::optional<Json> parsed = ParseContentJson(text, error);
+    if (!parsed) {
+        log.Warning("SDK settings: {} is not valid JSON ({}); using the defaults", source, error);
+        return s;
+    }
+    const Json& doc = *parsed;
+    if (!doc.is_object()) {
         log.Warning("SDK settings: {} is not a JSON object; using the defaults", source);
         return s;
     }

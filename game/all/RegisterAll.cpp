@@ -6,6 +6,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Resources.h"
 #include "engine/sdk/HouseAdCatalog.h"
+#include "engine/sdk/SdkSettings.h"
 #include "engine/ui/RegisterUIComponents.h"
 #include "game/camera/CameraComponents.h"
 #include "game/core/CoreComponents.h"
@@ -42,4 +43,9 @@ void RegisterAllAssetTypes(Resources& resources)
     RegisterUIAssetTypes(resources);
     RegisterHazardsAssetTypes(resources);
     RegisterSdkAssetTypes(resources);
+}
+
+void CheckAllSettingsFiles(const std::string& contentRoot, Log& log)
+{
+    SdkSettings::LoadFile(contentRoot + "/" + SdkSettings::kFileName, log);
 }

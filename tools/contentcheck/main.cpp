@@ -1,5 +1,5 @@
 // contentcheck [--content DIR]: loads every scene and resource of the game's content with every
-// room's component and asset types, prints each problem on its own line and exits 1 if there was
+// room's component and asset types, and the settings under config/, prints each problem on its own line and exits 1 if there was
 // any (0 when clean, 2 on a bad command line).
 
 #include "engine/scene/ContentCheck.h"
@@ -23,7 +23,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    auto problems = CheckContent(content, {&RegisterAllComponents, &RegisterAllAssetTypes});
+    auto problems = CheckContent(content, {&RegisterAllComponents, &RegisterAllAssetTypes, &CheckAllSettingsFiles});
     for (const std::string& line : problems) std::printf("%s\n", line.c_str());
     if (problems.empty()) {
         std::fprintf(stderr, "contentcheck: %s is clean\n", content.c_str());

@@ -3,6 +3,7 @@
 #include "SceneTestKit.h"
 
 #include "game/all/RegisterAll.h"
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ TEST(ContentCheckTest, ReportsEveryProblemWithFileAndObjectPath)
             },
             ".note");
     };
-    auto problems = CheckContent(FixtureDir("broken"), {&RegisterTestComponents, registerNotes});
+    auto problems = CheckContent(FixtureDir("broken"), {&RegisterTestComponents, registerNotes, nullptr});
     const std::vector<std::string> expected = {
         "scenes/Broken.json: (file): unknown key 'lights'",
         "scenes/Broken.json: Bad: layer 40 is outside 0..31",
@@ -63,7 +64,8 @@ TEST(ContentCheckTest, CleanContentHasNoProblems)
                                     source.Known("_interval");
                                     return std::make_shared<int>(0);
                                 });
-                            }};
+                            },
+                            nullptr};
     auto problems = CheckContent(FixtureDir("good"), setup);
     EXPECT_TRUE(problems.empty()) << problems.front();
     EXPECT_EQ(CheckContent(FixtureDir("nowhere"), setup).size(), 1u);
@@ -72,8 +74,22 @@ TEST(ContentCheckTest, CleanContentHasNoProblems)
 // The game's own content, with every room's types, must stay free of warnings.
 TEST(ContentCheckTest, TheGamesContentIsClean)
 {
-    auto problems = CheckContent(LEGWORK_CONTENT_DIR, {&RegisterAllComponents, &RegisterAllAssetTypes});
+    auto problems =
+        CheckContent(LEGWORK_CONTENT_DIR, {&RegisterAllComponents, &RegisterAllAssetTypes, &CheckAllSettingsFiles});
     std::string all;
     for (const auto& p : problems) all += p + "\n";
     EXPECT_TRUE(problems.empty()) << all;
+}
+
+// Settings under config/ are content too: the check reads them as the game does.
+TEST(ContentCheckTest, ABrokenSettingsFileIsReported)
+{
+    TempFolder content("legwork-content");
+    std::filesystem::create_directories(content / "scenes");
+    std::filesystem::create_directories(content / "config");
+    std::ofstream(content / "config" / "sdk.json") << "{\n  // fine so far\n  \"ads\": {\"bannerId\" 1}\n}";
+    auto problems = CheckContent(content.Path().string(),
+                                 {&RegisterAllComponents, &RegisterAllAssetTypes, &CheckAllSettingsFiles});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("config/sdk.json is not valid JSON (line 3, column"), std::string::npos) << problems[0];
 }

@@ -141,3 +141,29 @@ TEST_F(Settings, CatalogEntriesThatAreBrokenAreSkipped)
 }
 
 }  // namespace
+
+TEST_F(Settings, BothFilesTakeCommentsAndSayWhereABrokenOneBreaks)
+{
+    SdkSettings s = SdkSettings::Parse(R"({
+        // the test publisher's banner
+        "ads": {"bannerId": "ca-app-pub-1111111111111111/2222222222" /* kept */}
+    })",
+                                       "sdk.json", log);
+    EXPECT_EQ(s.adUnits.banner, "ca-app-pub-1111111111111111/2222222222");
+    HouseAdCatalog c = HouseAdCatalog::Parse(R"({
+        /* one ad only */
+        "ads": [{"caption": "Hello", "picture": "Ads/Hello.png"}]  // the rest come by default
+    })",
+                                             "HouseAds.json", log);
+    ASSERT_FALSE(c.creatives.empty());
+    EXPECT_EQ(c.creatives[0].caption, "Hello");
+    EXPECT_EQ(capture.Warnings(), 0) << capture.Lines().front().text;
+
+    SdkSettings::Parse("{\n  \"ads\": {,}\n}", "sdk.json", log);
+    EXPECT_TRUE(capture.Contains("SDK settings: sdk.json is not valid JSON (line 2, column 11: syntax error"))
+        << capture.Lines().back().text;
+    HouseAdCatalog::Parse("{\"ads\": [\n\n  {\"caption\" \"x\"}]}", "HouseAds.json", log);
+    EXPECT_TRUE(capture.Contains("House ads: HouseAds.json is not valid JSON (line 3, column 16: syntax error"))
+        << capture.Lines().back().text;
+    EXPECT_FALSE(capture.Contains("is not a catalog")) << "a syntax error is not a wrong layout";
+}
