@@ -84,9 +84,15 @@ private:
     friend class World;
 
     using Thunk = void (*)(Component&, const unsigned char*);
+    // The bytes a delayed call keeps of its member function pointer; the World copies and compares
+    // that many at most.
+    static constexpr size_t kInvokeMethodSize = 2 * sizeof(void*);
+    // Every Invoke, CancelInvoke and IsInvoking takes this thunk's address, so the check below
+    // covers them all.
     template <class T>
     static void InvokeThunk(Component& c, const unsigned char* raw)
     {
+        static_assert(sizeof(void (T::*)()) <= kInvokeMethodSize, "member function pointer too large");
         void (T::*m)();
         std::memcpy(&m, raw, sizeof(m));
         (static_cast<T&>(c).*m)();

@@ -186,7 +186,7 @@ private:
         Component* owner;
         Handle handle;
         void (*thunk)(Component&, const unsigned char*);
-        unsigned char method[16];
+        unsigned char method[Component::kInvokeMethodSize];
         size_t size;
         double due;
         bool removed;
