@@ -34,6 +34,13 @@ function(legwork_test NAME)
   target_compile_definitions(${NAME} PRIVATE LEGWORK_CONTENT_DIR="${LEGWORK_CONTENT_DIR}"
                                              LEGWORK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              LEGWORK_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # The test files are compiled in batches (a unity build): most of a sanitizer build's time goes
+  # into the headers every test includes (GoogleTest, nlohmann-json, {fmt}, glm) and the inline code
+  # they emit, once per compiled file. So names at file scope, even in an anonymous namespace, must
+  # differ between the test files of one folder.
+  set_target_properties(${NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # A batch includes the test files, so GCC takes their anonymous-namespace fixtures for a header's.
+  target_compile_options(${NAME} PRIVATE -Wno-subobject-linkage)
   # The environment the tests need is set inside them (tests/support/TestEnvironment.cpp).
   gtest_discover_tests(${NAME} DISCOVERY_TIMEOUT 60)
 endfunction()

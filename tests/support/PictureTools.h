@@ -4,9 +4,17 @@
 #include "engine/render/Image.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace picture {
+
+// Whether a pixel is within `tolerance` of the colour 0xRRGGBB in each channel.
+inline bool NearRgb(Rgba8 p, unsigned rgb, int tolerance = 12)
+{
+    return std::abs(p.r - int(rgb >> 16 & 0xFF)) <= tolerance && std::abs(p.g - int(rgb >> 8 & 0xFF)) <= tolerance &&
+           std::abs(p.b - int(rgb & 0xFF)) <= tolerance;
+}
 
 // How many pixels show a colour, and where their middle is (rows from the top).
 struct Blob {

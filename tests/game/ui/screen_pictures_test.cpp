@@ -13,6 +13,7 @@
 #include "game/all/RegisterAll.h"
 #include "game/core/GameCore.h"
 #include "game/ui/GameUI.h"
+#include "tests/support/PictureTools.h"
 
 #include <gtest/gtest.h>
 
@@ -101,12 +102,6 @@ public:
     ControllerList controllers{UIControllerEntry()};
 };
 
-bool Near(Rgba8 p, unsigned rgb, int tolerance = 12)
-{
-    return std::abs(p.r - int(rgb >> 16 & 0xFF)) <= tolerance && std::abs(p.g - int(rgb >> 8 & 0xFF)) <= tolerance &&
-           std::abs(p.b - int(rgb & 0xFF)) <= tolerance;
-}
-
 TEST(ScreenPictures, EveryScreenIsDrawnWithItsButtonsWhereTheLayoutPutsThem)
 {
     const unsigned orange = 0xff7a3d, blue = 0x4c6ef5, green = 0x43c59e;
@@ -132,7 +127,7 @@ TEST(ScreenPictures, EveryScreenIsDrawnWithItsButtonsWhereTheLayoutPutsThem)
             auto box = screen.BoxOf(path);
             int x = box.x0 + (box.x1 - box.x0) / 8;
             Rgba8 p = shot.At(x, box.Cy());
-            EXPECT_TRUE(Near(p, colour)) << path << " " << int(p.r) << "," << int(p.g) << "," << int(p.b) << " at " << x
+            EXPECT_TRUE(picture::NearRgb(p, colour)) << path << " " << int(p.r) << "," << int(p.g) << "," << int(p.b) << " at " << x
                                          << "," << box.Cy() << " in " << box.x0 << "," << box.y0 << "-" << box.x1 << ","
                                          << box.y1;
             EXPECT_GT(box.y0, 0) << path << " inside the screen";
@@ -170,7 +165,7 @@ TEST(ScreenPictures, EveryScreenIsDrawnWithItsButtonsWhereTheLayoutPutsThem)
         buttons.ButtonShop();
         Image shop = shoot("shop");
         auto close = screen.BoxOf("Shop/Safe/Close");
-        EXPECT_TRUE(Near(shop.At(close.x0 + 6, close.Cy()), 0x34457a)) << "the shop's close button";
+        EXPECT_TRUE(picture::NearRgb(shop.At(close.x0 + 6, close.Cy()), 0x34457a)) << "the shop's close button";
     }
 }
 

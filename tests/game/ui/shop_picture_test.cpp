@@ -16,7 +16,7 @@
 #include "game/economy/Economy.h"
 #include "game/skins/Skins.h"
 #include "game/ui/GameUI.h"
-#include "game/ui/GameUI.h"
+#include "tests/support/PictureTools.h"
 
 #include <gtest/gtest.h>
 
@@ -25,17 +25,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-
-namespace {
-
-
-bool Near(Rgba8 p, unsigned rgb, int tolerance)
-{
-    return std::abs(p.r - int(rgb >> 16 & 0xFF)) <= tolerance && std::abs(p.g - int(rgb >> 8 & 0xFF)) <= tolerance &&
-           std::abs(p.b - int(rgb & 0xFF)) <= tolerance;
-}
-
-}  // namespace
 
 TEST(ShopPicture, EveryTileShowsItsRaritySkinAndButton)
 {
@@ -101,14 +90,14 @@ TEST(ShopPicture, EveryTileShowsItsRaritySkinAndButton)
         SCOPED_TRACE(tile->Name());
         PlayerSkinUIView& skin = *shop->Skins()[static_cast<size_t>(index++)];
         Rgba8 corner = pixelIn(*tile, 0.12f, 0.96f);
-        EXPECT_TRUE(Near(corner, rarityColour[static_cast<int>(skin.Rarity())], 40))
+        EXPECT_TRUE(picture::NearRgb(corner, rarityColour[static_cast<int>(skin.Rarity())], 40))
             << skin.GetGameObject().Name() << " background " << int(corner.r) << "," << int(corner.g) << "," << int(corner.b);
         // The skin's picture: something other than the background in the middle of the picture.
         GameObject& picture = *tile->FindChild("Picture");
         int differing = 0;
         Rgba8 backdrop = pixelIn(picture, 0.05f, 0.5f);
         for (float fy = 0.2f; fy < 0.9f; fy += 0.05f)
-            differing += !Near(pixelIn(picture, 0.5f, fy), (unsigned(backdrop.r) << 16) | (unsigned(backdrop.g) << 8) | backdrop.b, 20);
+            differing += !picture::NearRgb(pixelIn(picture, 0.5f, fy), (unsigned(backdrop.r) << 16) | (unsigned(backdrop.g) << 8) | backdrop.b, 20);
         EXPECT_GT(differing, 5) << skin.GetGameObject().Name() << " shows its picture";
         // The button's face, above its label. Buttons that take no click are drawn in grey.
         Rgba8 face = pixelIn(*tile->FindChild("Button"), 0.5f, 0.9f);
@@ -124,7 +113,7 @@ TEST(ShopPicture, EveryTileShowsItsRaritySkinAndButton)
             EXPECT_LT(spread, 70) << skin.GetGameObject().Name() << " button " << int(face.r) << "," << int(face.g)
                                   << "," << int(face.b);
         } else {
-            EXPECT_TRUE(Near(face, expected, 45)) << skin.GetGameObject().Name() << " button " << int(face.r) << ","
+            EXPECT_TRUE(picture::NearRgb(face, expected, 45)) << skin.GetGameObject().Name() << " button " << int(face.r) << ","
                                                   << int(face.g) << "," << int(face.b);
         }
     }
