@@ -220,6 +220,16 @@ void Animator::Play(int stateHash, float normalizedTime)
     _fadeFromFrozen = false;
 }
 
+void Animator::PlayDefaultState()
+{
+    const AnimatorController* c = Controller();
+    if (!c || c->defaultState < 0) return;
+    _current = Playback{};
+    _current.state = c->defaultState;
+    _inTransition = false;
+    _fadeFromFrozen = false;
+}
+
 void Animator::CrossFade(int stateHash, float duration)
 {
     const AnimatorController* c = Controller();

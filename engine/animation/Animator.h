@@ -93,6 +93,9 @@ public:
     // Starts a cross-fade to a state, from what is shown now.
     void CrossFade(std::string_view state, float duration) { CrossFade(StringToHash(state), duration); }
     void CrossFade(int stateHash, float duration);
+    // Jumps to the controller's default state at its start, dropping any cross-fade; parameters
+    // are left as they are.
+    void PlayDefaultState();
 
     // --- bones ---
     // The bone's transform, or nullptr when the character has no such bone.

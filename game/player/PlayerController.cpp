@@ -147,6 +147,10 @@ void PlayerController::ResetPlayerAnimatorState()
         animator->SetFloat("VectorSpeedMagnitude", 0.0f);
         animator->SetEnabled(true);
         animator->GetTransform().SetLocalPosition(Vector3(0.0f));
+        // The new attempt starts on the ground, in the idle pose at once: the menu may hold game
+        // time still (a fall stops it), and a cross-fade out of the fall would never finish.
+        animator->SetBool("InFalling", false);
+        animator->PlayDefaultState();
     } else {
         Main().GetLog().Warning("PlayerController: the player has no animator to reset");
     }

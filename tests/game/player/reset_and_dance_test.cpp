@@ -57,6 +57,25 @@ TEST_F(ResetTest, AResetAfterAHitStandsThePlayerUpAtTheStart)
     EXPECT_GT(player->GetGameObject().FindChild("Model/Hips/Spine/Chest/Neck/Head")->GetTransform().Position().y, 1.4f);
 }
 
+TEST_F(ResetTest, AfterAFallTheMenuShowsTheIdlePoseAlthoughGameTimeStandsStill)
+{
+    // A fall with no ground below takes control away and stops game time; the menu of the next
+    // attempt keeps it stopped.
+    game->PlayerControllerSetActive(false);
+    PlayerAnimator().SetBool("InFalling", true);
+    Frames(30);
+    ASSERT_TRUE(PlayerAnimator().GetCurrentAnimatorStateInfo().IsName("Falling"));
+    world.GetTime().SetTimeScale(0.0f);
+
+    game->SceneChanged();
+    Frames(5);
+    EXPECT_FALSE(PlayerAnimator().GetBool("InFalling"));
+    EXPECT_TRUE(PlayerAnimator().GetCurrentAnimatorStateInfo().IsName("Locomotion"));
+    // The trigger the reset fires may still lead from idle to idle; never back into the fall.
+    if (PlayerAnimator().IsInTransition())
+        EXPECT_TRUE(PlayerAnimator().GetNextAnimatorStateInfo().IsName("Locomotion"));
+}
+
 TEST_F(ResetTest, ALevelStillLoadingGivesItsMarkerOnceLoaded)
 {
     player->SetPosition(Vector3(6, 0, 6));
