@@ -129,7 +129,12 @@ void UIBatch::AddImage(const UIElement& e)
         Vector2 size = rect.Size();
         Vector2 uvMin = (min - rect.Min()) / size;
         Vector2 uvMax = (max - rect.Min()) / size;
-        Quad(min, max, uvMin, uvMax, color, none, min - centre, max - centre, half,
+        // Shapes have no outline colour, so the outline slot carries the ring width and the fill.
+        float ring = image.RingWidth() * e.scaleFactor;
+        float fill = image.FillAmount();
+        if (!(fill > 0.0f)) return;
+        const Vector4 cut(std::isfinite(ring) && ring > 0.0f ? ring : 0.0f, std::min(fill, 1.0f), 0.0f, 0.0f);
+        Quad(min, max, uvMin, uvMax, color, cut, min - centre, max - centre, half,
              Params(UIVertexKind::Shape, radius, 0.0f, grey));
         return;
     }

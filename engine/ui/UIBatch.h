@@ -21,7 +21,7 @@ struct UIVertex {
     Vector2 position;  // screen pixels
     Vector2 uv;        // picture or atlas coordinates
     Vector4 color;
-    Vector4 outline;   // glyphs: outline colour
+    Vector4 outline;   // glyphs: outline colour; shapes: ring width (px), fill amount (0..1)
     Vector4 shape;     // shapes: position relative to the centre, half size (pixels)
     Vector4 params;    // kind; shapes: corner radius (px), glyphs: outline depth; grey (0 or 1)
 };

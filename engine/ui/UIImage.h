@@ -2,7 +2,8 @@
 // UIImage: a rectangle of colour on a canvas, registered for content files as "Image". It shows a
 // sprite (a PNG picture or a render target) tinted by its colour, or the plain colour when it has
 // no sprite; either can be cut to a generated shape, a rounded rectangle or a circle, with smooth
-// edges at any size. A sliced image keeps its sprite's borders (in picture pixels, one canvas unit
+// edges at any size. A shape can be drawn as an outline only (a ring, for a circle) and can be cut
+// to a pie that fills clockwise from the top, for count-downs and gauges. A sliced image keeps its sprite's borders (in picture pixels, one canvas unit
 // each) unstretched, for frames and buttons. With preserve-aspect the sprite fits inside the
 // rectangle without being distorted.
 //
@@ -38,6 +39,13 @@ public:
     float CornerRadius() const { return _cornerRadius; }
     void SetCornerRadius(float radius) { _cornerRadius = radius; }
 
+    // Outline width of a shape, in canvas units; 0 draws it solid.
+    float RingWidth() const { return _ringWidth; }
+    void SetRingWidth(float width) { _ringWidth = width; }
+    // How much of a shape shows, from 0 to 1, clockwise from the top (1: all of it).
+    float FillAmount() const { return _fillAmount; }
+    void SetFillAmount(float amount) { _fillAmount = math::Clamp01(amount); }
+
     ImageType Type() const { return _imageType; }
     void SetType(ImageType type) { _imageType = type; }
     // Left, bottom, right, top, in the sprite's pixels.
@@ -66,6 +74,8 @@ private:
     Asset<Sprite> _sprite;
     ImageShape _shape = ImageShape::Rectangle;
     float _cornerRadius = 32.0f;
+    float _ringWidth = 0.0f;
+    float _fillAmount = 1.0f;
     ImageType _imageType = ImageType::Simple;
     Vector4 _sliceBorder{0.0f};
     bool _preserveAspect = false;

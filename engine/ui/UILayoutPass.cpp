@@ -37,8 +37,7 @@ void UILayoutPass::Run(std::span<Canvas* const> canvases, Vector2 screenSize, co
             }
             reference = Vector2(1080.0f, 1920.0f);
         }
-        float match = std::isfinite(canvas->_matchWidthOrHeight) ? canvas->_matchWidthOrHeight : 0.0f;
-        float scale = CanvasScaleFactor(screenSize, reference, match);
+        float scale = canvas->ScaleFactorFor(screenSize, reference);
         canvas->_scaleFactor = scale;
         if (!(scale > 0.0f)) {
             // No screen to draw on (a minimised window): nothing is laid out or hit.

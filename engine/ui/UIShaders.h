@@ -67,7 +67,15 @@ void main()
         color = texture(uPicture, vUv) * vColor;
         if (vParams.x > 1.5) {
             float d = RoundedBox(vShape.xy, vShape.zw, vParams.y);
+            // A ring keeps only the band of its width inside the edge.
+            if (vOutline.x > 0.0) d = max(d, -d - vOutline.x);
             color.a *= clamp(0.5 - d, 0.0, 1.0);
+            if (vOutline.y < 1.0) {
+                // A pie, clockwise from the top: the angle as a fraction of a turn.
+                float turn = atan(vShape.x, vShape.y) / 6.2831853;
+                turn = turn < 0.0 ? turn + 1.0 : turn;
+                color.a *= step(turn, vOutline.y);
+            }
         }
     }
     if (vParams.w > 0.5) {

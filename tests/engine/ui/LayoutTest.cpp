@@ -32,6 +32,31 @@ TEST(CanvasScale, FollowsWidthHeightOrTheirBlendAcrossScreens)
     EXPECT_EQ(CanvasScaleFactor({540, 960}, {0, 1920}, 0.0f), 0.0f) << "unusable reference";
 }
 
+TEST(CanvasScale, ExpandFitsTheWholeReferenceOnEveryScreenShape)
+{
+    const Vector2 reference{1080, 1920};
+    struct Case {
+        const char* name;
+        Vector2 screen;
+        float expected;
+    };
+    const Case cases[] = {
+        {"the reference shape", {540, 960}, 0.5f},
+        {"a tall phone keeps the width", {1080, 2520}, 1.0f},
+        {"a tablet keeps the height", {1536, 2048}, 2048.0f / 1920.0f},
+        {"a landscape window keeps the height", {900, 600}, 600.0f / 1920.0f},
+        {"minimised window", {0, 0}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        float scale = CanvasExpandScaleFactor(c.screen, reference);
+        EXPECT_NEAR(scale, c.expected, 1e-4f) << c.name;
+        if (scale > 0.0f) {
+            EXPECT_GE(c.screen.x / scale, reference.x - 0.01f) << c.name;
+            EXPECT_GE(c.screen.y / scale, reference.y - 0.01f) << c.name;
+        }
+    }
+}
+
 TEST(RectPlacement, AnchorsPivotPositionAndSize)
 {
     const UIRect parent{100, 200, 1000, 2000};
