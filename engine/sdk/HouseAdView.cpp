@@ -12,6 +12,11 @@ namespace {
 
 const Vector4 kBannerBack{0.98f, 0.98f, 0.97f, 1.0f};
 const Vector4 kBannerLine{0.80f, 0.80f, 0.82f, 1.0f};
+// Canvas units: the picture's distance from the left edge, the gap after it, and where the caption
+// must end (left of the "Ad" badge).
+constexpr float kBannerInset = 16.0f;
+constexpr float kBannerGap = 28.0f;
+constexpr float kBannerCaptionRightEdge = 160.0f;
 const Vector4 kInk{0.13f, 0.13f, 0.15f, 1.0f};
 const Vector4 kBadge{1.0f, 0.78f, 0.20f, 1.0f};
 const Vector4 kShade{0.06f, 0.07f, 0.10f, 1.0f};
@@ -81,13 +86,13 @@ void HouseAdView::Build()
     Put(line, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 3}});
     Panel(line, kBannerLine, false);
     GameObject& picture = _world.CreateObject("Picture", &banner);
-    _bannerPictureRect = &Put(picture, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {118, 118}});
+    _bannerPictureRect = &Put(picture, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kBannerInset, 0}, {118, 118}});
     _bannerPicture = &Panel(picture, kBannerLine, false);
     _bannerPicture->SetShape(ImageShape::RoundedRect);
     _bannerPicture->SetCornerRadius(16.0f);
     _bannerPicture->SetPreserveAspect(true);
     GameObject& caption = _world.CreateObject("Caption", &banner);
-    Put(caption, {{0, 0}, {1, 1}, {0, 0.5f}, {170, 0}, {-330, -16}});
+    _bannerCaptionRect = &Put(caption, {{0, 0}, {1, 1}, {0, 0.5f}, {170, 0}, {-330, -16}});
     _bannerCaption = &Label(caption, 44.0f, kInk, TextAnchor::MiddleLeft, FontStyle::Bold);
     GameObject& badge = _world.CreateObject("Badge", &banner);
     Put(badge, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-24, 0}, {104, 64}});
@@ -189,6 +194,11 @@ void HouseAdView::SyncBanner()
         _bannerRect->SetSizeDelta({0, height});
         float side = std::max(0.0f, height - 28.0f);
         _bannerPictureRect->SetSizeDelta({side, side});
+        // The caption starts past the picture, which grows with the banner, and ends before the
+        // badge.
+        float left = kBannerInset + side + kBannerGap;
+        _bannerCaptionRect->SetAnchoredPosition({left, 0.0f});
+        _bannerCaptionRect->SetSizeDelta({-kBannerCaptionRightEdge - left, -16.0f});
         _bannerCaption->SetFontSize(std::clamp(height * 0.3f, 24.0f, 64.0f));
     }
     if (shown->creative != _bannerCreative) {

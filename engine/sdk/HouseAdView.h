@@ -61,6 +61,7 @@ private:
     Ref<RectTransform> _bannerRect;
     Ref<UIImage> _bannerPicture;
     Ref<RectTransform> _bannerPictureRect;
+    Ref<RectTransform> _bannerCaptionRect;
     Ref<Text> _bannerCaption;
     Ref<GameObject> _fullScreen;
     Ref<UIImage> _picture;
