@@ -55,12 +55,12 @@ TEST_F(ShippedLevel, Level0EnemiesStandRunAndFallAsRagdollsAndMembersLineUp)
     LoadLevel0();
     Frame(5);
     ASSERT_NE(controller, nullptr);
-    EXPECT_EQ(controller->EnemyCount(), 5u);
+    EXPECT_EQ(controller->EnemyCount(), 6u);
     EXPECT_EQ(log->Warnings(), 0);
     EnemyView& enemy1 = Body("Enemy 1");
     EnemyView& enemy2 = Body("Enemy 2");
     std::vector<EnemyView*> members = {&Body("Member 1"), &Body("Member 2"), &Body("Member 3")};
-    for (EnemyView* e : {&enemy1, &enemy2, members[0], members[1], members[2]}) {
+    for (EnemyView* e : {&enemy1, &enemy2, &Body("Enemy 3"), members[0], members[1], members[2]}) {
         EXPECT_EQ(e->State(), EnemyStates::Idle);
         EXPECT_NEAR(e->Position().y, 0.0f, 2e-3f) << e->GetGameObject().Name();
     }
