@@ -27,6 +27,8 @@ void EndGameMenuView::Describe(Fields& f)
     f.Add("_moneyIcon", &EndGameMenuView::_moneyIcon);
     f.Add("_moneyText", &EndGameMenuView::_moneyText);
     f.Add("_scaleMoneyButton", &EndGameMenuView::_scaleMoneyButton);
+    f.Add("_wonLook", &EndGameMenuView::_wonLook);
+    f.Add("_lostLook", &EndGameMenuView::_lostLook);
 }
 
 void EndGameMenuView::FindMyController()
@@ -67,6 +69,8 @@ void EndGameMenuView::ActivateState(bool isLevelComplete)
     SetObjectActive(_moneyIcon, isLevelComplete);
     SetObjectActive(_moneyText, isLevelComplete);
     SetObjectActive(_scaleMoneyButton, isLevelComplete);
+    if (GameObject* won = _wonLook.Get()) won->SetActive(isLevelComplete);
+    if (GameObject* lost = _lostLook.Get()) lost->SetActive(!isLevelComplete);
 }
 
 void EndGameMenuView::SetMoneyText(int value) { ShowNumber(_moneyText.Get(), value); }

@@ -3,7 +3,8 @@
 // and the bonus button (the level money times four for watching a rewarded video); a lost one
 // offers only a restart. The level-money label is fed every frame (OnGetCurrentMoney). Once the
 // bonus has been paid (OnRewardMoney) its button hides until the next won level, so the bonus can
-// be taken once per win.
+// be taken once per win. Two optional decorations (a ribbon behind the header, say) show for a win
+// and for a loss respectively.
 
 #include "engine/core/Ref.h"
 #include "game/ui/BaseMenuView.h"
@@ -42,6 +43,8 @@ private:
     Ref<UIImage> _moneyIcon;
     Ref<Text> _moneyText;
     Ref<Button> _scaleMoneyButton;
+    Ref<GameObject> _wonLook;
+    Ref<GameObject> _lostLook;
     UIController* _controller = nullptr;
 
     Ref<UIEvents> _hub;  // the hub the bonus button raises on, current at creation

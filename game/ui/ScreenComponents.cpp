@@ -7,10 +7,12 @@
 #include "game/skins/PlayerSkinUIView.h"
 #include "game/ui/EndGameMenuView.h"
 #include "game/ui/InGameView.h"
+#include "game/ui/LevelProgressView.h"
 #include "game/ui/MainMenuView.h"
 #include "game/ui/PauseMenuView.h"
 #include "game/ui/ShopItemUIView.h"
 #include "game/ui/ShopMenuView.h"
+#include "game/ui/SlowTimeView.h"
 #include "game/ui/TutorialUIView.h"
 
 void RegisterGameUIComponents(ComponentRegistry& registry)
@@ -22,4 +24,6 @@ void RegisterGameUIComponents(ComponentRegistry& registry)
     registry.Register<TutorialUIView>("TutorialUIView");
     registry.Register<ShopMenuView>("ShopMenuView");
     registry.Register<ShopItemUIView>("ShopItemUIView");
+    registry.Register<LevelProgressView>("LevelProgressView");
+    registry.Register<SlowTimeView>("SlowTimeView");
 }
