@@ -46,8 +46,9 @@ GameObject& CopyObject(const GameObject& original, GameObject* parent, World& wo
         if (component->IsDestroyed()) continue;
         const ComponentType* type = registry ? registry->TypeOf(*component) : nullptr;
         if (!type) {
+            const Component& unregistered = *component;
             world.GetLog().Warning("Instantiate: '{}' has a component of the unregistered type {}; it is not copied",
-                                   original.Name(), typeid(*component).name());
+                                   original.Name(), typeid(unregistered).name());
             continue;
         }
         Component& made = copy.AttachComponent(type->create());
