@@ -24,6 +24,16 @@ function(legwork_room NAME)
   set_property(GLOBAL APPEND PROPERTY LEGWORK_ROOMS ${NAME})
 endfunction()
 
+# legwork_leak_check(TARGET): in sanitizer builds, the executable checks for leaks with the GL
+# driver's suppressions (app/sanitizer).
+function(legwork_leak_check TARGET)
+  if(LEGWORK_SANITIZE)
+    target_sources(${TARGET} PRIVATE ${CMAKE_SOURCE_DIR}/app/sanitizer/LeakCheck.cpp)
+    target_compile_definitions(${TARGET} PRIVATE LEGWORK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    target_link_options(${TARGET} PRIVATE -Wl,--export-dynamic-symbol=dlclose)
+  endif()
+endfunction()
+
 # legwork_test(NAME [DEPS ...]): a GoogleTest executable of every .cpp in the current folder.
 function(legwork_test NAME)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
@@ -31,6 +41,7 @@ function(legwork_test NAME)
   add_executable(${NAME} ${_src} ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
   target_link_libraries(${NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${NAME} PRIVATE ${CMAKE_SOURCE_DIR})
+  legwork_leak_check(${NAME})
   target_compile_definitions(${NAME} PRIVATE LEGWORK_CONTENT_DIR="${LEGWORK_CONTENT_DIR}"
                                              LEGWORK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              LEGWORK_BINARY_DIR="${CMAKE_BINARY_DIR}")

@@ -4,10 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-// Mesa's software driver keeps a few allocations for the life of the process; leak reports about
-// them would fail every test that draws. Address and undefined-behaviour checks stay on.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
-
 namespace {
 
 struct TestEnvironment {
