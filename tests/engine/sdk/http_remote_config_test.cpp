@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <thread>
 
@@ -183,12 +184,19 @@ TEST_F(RemoteFetch, AFetchAskedForWhileOneRunsIsAnsweredByIt)
 
 TEST_F(RemoteFetch, DestroyingItDuringAFetchStopsTheWorker)
 {
-    {
-        HttpRemoteConfig remote = Make("/slow.json", 10.0);
-        remote.FetchConfigs({}, {});
-        for (int i = 0; i < 100 && server.Requests() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }  // joins the worker; under ASan a worker left touching freed state would be reported
-    SUCCEED();
+    std::optional<HttpRemoteConfig> remote;
+    remote.emplace(log, RemoteConfigSettings{server.Url("/slow.json"), 10.0, 4096});
+    remote->FetchConfigs({}, {});
+    for (int i = 0; i < 400 && server.Requests() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(server.Requests(), 1) << "the fetch is under way";
+    ASSERT_TRUE(remote->Busy());
+
+    auto start = std::chrono::steady_clock::now();
+    remote.reset();
+    // The server answers the slow route after 4 s: a destructor that waited for the answer instead
+    // of stopping the worker would take that long. (Under ASan a worker left touching freed state
+    // would be reported too.)
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST_F(RemoteFetch, TheSdkSystemDeliversTheOutcomeAtTheStartOfAFrame)

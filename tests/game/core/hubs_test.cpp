@@ -4,6 +4,10 @@
 #include "game/core/GameEvents.h"
 #include "game/core/InputEvents.h"
 #include "game/core/UIEvents.h"
+#include "game/enemies/EnemyView.h"
+#include "game/hazards/ObjectSpawnerView.h"
+#include "game/skins/PlayerSkinUIView.h"
+#include "engine/physics/Collider.h"
 
 #include <gtest/gtest.h>
 
@@ -87,47 +91,167 @@ TEST_F(HubWorld, OnlyTheInputHubSurvivesSceneLoads)
     EXPECT_EQ(input.GetGameObject().GetScene(), &world.KeepAliveScene());
 }
 
-TEST_F(HubWorld, RaisingWithoutHandlersDoesNothing)
-{
-    auto& game = MakeHub<GameEvents>("GameEvents");
-    auto& input = MakeHub<InputEvents>("InputEvents");
-    auto& ui = MakeHub<UIEvents>("UIEvents");
-    GameObject& someObject = world.CreateObject("Falling");
-    Component& someComponent = someObject.AddComponent<Listener>();
-    // Payload types of other rooms are only passed by reference, so any component stands in.
-    auto& enemy = reinterpret_cast<EnemyView&>(someComponent);
-    auto& skin = reinterpret_cast<PlayerSkinUIView&>(someComponent);
-    auto& spawner = reinterpret_cast<ObjectSpawnerView&>(someComponent);
-    auto& collider = reinterpret_cast<Collider&>(someComponent);
+// Hears one event of a hub: writes the event's name into the shared journal.
+struct Ear : Component {
+    std::vector<std::string>* journal = nullptr;
+    template <class... A>
+    void Hear(A...)
+    {
+        journal->push_back(GetGameObject().Name());
+    }
+};
 
-    const std::vector<std::function<void()>> raises = {
-        [&] { game.GeneralApplicationPause(true); }, [&] { game.SceneLoad(); }, [&] { game.SceneChanged(); },
-        [&] { game.LevelStart(); }, [&] { game.LevelEnd(); }, [&] { game.LevelComplete(); },
-        [&] { game.LevelFailed(); }, [&] { game.GamePaused(); }, [&] { game.GameResumed(); },
-        [&] { game.NextLevel(); }, [&] { game.LevelRestart(); }, [&] { game.AddMoney(5); },
-        [&] { game.RemoveMoney(5); }, [&] { game.GetCurrentMoney(5); }, [&] { game.GetBank(5); },
-        [&] { game.SetActiveCamera("BaseVirtualCamera"); }, [&] { game.PlayerGetHit(); },
-        [&] { game.PlayerCollideEnemy(collider); }, [&] { game.PlayerAttackStart(); },
-        [&] { game.PlayerAttackEnd(); }, [&] { game.SelectSkin("Skin"); },
-        [&] { game.PlayerControllerSetActive(true); }, [&] { game.EnemyGetDamage(enemy); },
-        [&] { game.EnemyKilled(enemy); }, [&] { game.MemberFinish(enemy); },
-        [&] { game.SetObjectSpawner(spawner); }, [&] { game.DeleteObjectSpawner(spawner); },
-        [&] { game.StartSlowMode(); }, [&] { game.EndingSlowMode(); },
-        [&] { game.AddFallingObject(someObject); }, [&] { game.UpdateIronSourceParameters(true); },
-        [&] { game.AskingRewardedVideo(nullptr); }, [&] { game.UnlockSkinEvent(skin); },
-        [&] { game.RewardMoney(); },
-        [&] { input.TouchBeganEvent({1, 2}); }, [&] { input.TouchMovedEvent({1, 2}); },
-        [&] { input.TouchEndedEvent(); }, [&] { input.TouchStationaryEvent(); },
-        [&] { input.TouchCancelledEvent(); }, [&] { input.DoubleTouchEvent(); },
-        [&] { input.SlideEvent({1, 2}); }, [&] { input.TriggerWarpWall(2.0f); }, [&] { input.TeleportEvent(); },
-        [&] { ui.ButtonStartGame(); }, [&] { ui.ButtonShop(); }, [&] { ui.ButtonMainMenu(); },
-        [&] { ui.ButtonPauseGame(); }, [&] { ui.ButtonResumeGame(); }, [&] { ui.ButtonNextLevel(); },
-        [&] { ui.ButtonRestartGame(); }, [&] { ui.ButtonExitGame(); }, [&] { ui.ButtonBuySkin(skin); },
-        [&] { ui.ButtonSelectSkin(skin); }, [&] { ui.ButtonGetSkinByReward(skin); },
-        [&] { ui.ButtonAddMoneyByReward(); },
+// Every hub method, the event it must raise, and real objects for the payloads that need one.
+struct EveryRaise : HubWorld {
+    GameEvents& game = MakeHub<GameEvents>("GameEvents");
+    InputEvents& input = MakeHub<InputEvents>("InputEvents");
+    UIEvents& ui = MakeHub<UIEvents>("UIEvents");
+    // Payload objects stay inactive: only references to them are passed on.
+    GameObject& payloads = Inactive(world.CreateObject("Payloads"));
+    EnemyView& enemy = payloads.AddComponent<EnemyView>();
+    PlayerSkinUIView& skin = payloads.AddComponent<PlayerSkinUIView>();
+    ObjectSpawnerView& spawner = payloads.AddComponent<ObjectSpawnerView>();
+    BoxCollider& collider = payloads.AddComponent<BoxCollider>();
+
+    static GameObject& Inactive(GameObject& o)
+    {
+        o.SetActive(false);
+        return o;
+    }
+
+    struct Raise {
+        const char* event;
+        std::function<void()> raise;
     };
-    for (const auto& raise : raises) raise();
-    EXPECT_EQ(game.OnLevelStart.Count(), 0u);
+    std::vector<Raise> Table()
+    {
+        return {
+            {"OnGeneralApplicationPause", [&] { game.GeneralApplicationPause(true); }},
+            {"OnSceneLoad", [&] { game.SceneLoad(); }},
+            {"OnSceneChanged", [&] { game.SceneChanged(); }},
+            {"OnLevelStart", [&] { game.LevelStart(); }},
+            {"OnLevelEnd", [&] { game.LevelEnd(); }},
+            {"OnLevelComplete", [&] { game.LevelComplete(); }},
+            {"OnLevelFailed", [&] { game.LevelFailed(); }},
+            {"OnGamePaused", [&] { game.GamePaused(); }},
+            {"OnGameResumed", [&] { game.GameResumed(); }},
+            {"OnNextLevel", [&] { game.NextLevel(); }},
+            {"OnLevelRestart", [&] { game.LevelRestart(); }},
+            {"OnAddMoney", [&] { game.AddMoney(5); }},
+            {"OnRemoveMoney", [&] { game.RemoveMoney(5); }},
+            {"OnGetCurrentMoney", [&] { game.GetCurrentMoney(5); }},
+            {"OnGetBank", [&] { game.GetBank(5); }},
+            {"OnSettingActiveCamera", [&] { game.SetActiveCamera("BaseVirtualCamera"); }},
+            {"OnPlayerGetHit", [&] { game.PlayerGetHit(); }},
+            {"OnPlayerCollideEnemy", [&] { game.PlayerCollideEnemy(collider); }},
+            {"OnPlayerAttackStart", [&] { game.PlayerAttackStart(); }},
+            {"OnPlayerAttackEnd", [&] { game.PlayerAttackEnd(); }},
+            {"OnSelectSkin", [&] { game.SelectSkin("Skin"); }},
+            {"OnPlayerControllerSetActive", [&] { game.PlayerControllerSetActive(true); }},
+            {"OnEnemyGetDamage", [&] { game.EnemyGetDamage(enemy); }},
+            {"OnEnemyKilled", [&] { game.EnemyKilled(enemy); }},
+            {"OnMemberFinish", [&] { game.MemberFinish(enemy); }},
+            {"OnSetObjectSpawner", [&] { game.SetObjectSpawner(spawner); }},
+            {"OnDeleteObjectSpawner", [&] { game.DeleteObjectSpawner(spawner); }},
+            {"OnStartSlowMode", [&] { game.StartSlowMode(); }},
+            {"OnEndingSlowMode", [&] { game.EndingSlowMode(); }},
+            {"OnAddFallingObject", [&] { game.AddFallingObject(payloads); }},
+            {"OnUpdateIronSourceParameters", [&] { game.UpdateIronSourceParameters(true); }},
+            {"OnAskingRewardedVideo", [&] { game.AskingRewardedVideo(nullptr); }},
+            {"OnUnlockSkinEvent", [&] { game.UnlockSkinEvent(skin); }},
+            {"OnRewardMoney", [&] { game.RewardMoney(); }},
+            {"OnTouchBeganEvent", [&] { input.TouchBeganEvent({1, 2}); }},
+            {"OnTouchMovedEvent", [&] { input.TouchMovedEvent({1, 2}); }},
+            {"OnTouchEndedEvent", [&] { input.TouchEndedEvent(); }},
+            {"OnTouchStationaryEvent", [&] { input.TouchStationaryEvent(); }},
+            {"OnTouchCancelledEvent", [&] { input.TouchCancelledEvent(); }},
+            {"OnDoubleTouchEvent", [&] { input.DoubleTouchEvent(); }},
+            {"OnSlideEvent", [&] { input.SlideEvent({1, 2}); }},
+            {"OnTriggerWarpWall", [&] { input.TriggerWarpWall(2.0f); }},
+            {"OnTeleportEvent", [&] { input.TeleportEvent(); }},
+            {"OnButtonStartGame", [&] { ui.ButtonStartGame(); }},
+            {"OnButtonShop", [&] { ui.ButtonShop(); }},
+            {"OnButtonMainMenu", [&] { ui.ButtonMainMenu(); }},
+            {"OnButtonPauseGame", [&] { ui.ButtonPauseGame(); }},
+            {"OnButtonResumeGame", [&] { ui.ButtonResumeGame(); }},
+            {"OnButtonNextLevel", [&] { ui.ButtonNextLevel(); }},
+            {"OnButtonRestartGame", [&] { ui.ButtonRestartGame(); }},
+            {"OnButtonExitGame", [&] { ui.ButtonExitGame(); }},
+            {"OnButtonBuySkin", [&] { ui.ButtonBuySkin(skin); }},
+            {"OnButtonSelectSkin", [&] { ui.ButtonSelectSkin(skin); }},
+            {"OnButtonGetSkinByReward", [&] { ui.ButtonGetSkinByReward(skin); }},
+            {"OnButtonAddMoneyByReward", [&] { ui.ButtonAddMoneyByReward(); }},
+        };
+    }
+
+    // An ear on every event of the three hubs, named after it.
+    void ListenToEverything(std::vector<std::string>& journal)
+    {
+        auto listen = [&]<class... A>(Event<A...>& event, const char* name) {
+            auto& ear = world.CreateObject(name).AddComponent<Ear>();
+            ear.journal = &journal;
+            event.Subscribe(&ear, &Ear::template Hear<A...>);
+        };
+#define LISTEN(hub, event) listen(hub.event, #event)
+        LISTEN(game, OnGeneralApplicationPause); LISTEN(game, OnSceneLoad); LISTEN(game, OnSceneChanged);
+        LISTEN(game, OnLevelStart); LISTEN(game, OnLevelEnd); LISTEN(game, OnLevelComplete);
+        LISTEN(game, OnLevelFailed); LISTEN(game, OnGamePaused); LISTEN(game, OnGameResumed);
+        LISTEN(game, OnNextLevel); LISTEN(game, OnLevelRestart); LISTEN(game, OnAddMoney);
+        LISTEN(game, OnRemoveMoney); LISTEN(game, OnGetCurrentMoney); LISTEN(game, OnGetBank);
+        LISTEN(game, OnSettingActiveCamera); LISTEN(game, OnPlayerGetHit); LISTEN(game, OnPlayerCollideEnemy);
+        LISTEN(game, OnPlayerAttackStart); LISTEN(game, OnPlayerAttackEnd); LISTEN(game, OnSelectSkin);
+        LISTEN(game, OnPlayerControllerSetActive); LISTEN(game, OnEnemyGetDamage); LISTEN(game, OnEnemyKilled);
+        LISTEN(game, OnMemberFinish); LISTEN(game, OnSetObjectSpawner); LISTEN(game, OnDeleteObjectSpawner);
+        LISTEN(game, OnStartSlowMode); LISTEN(game, OnEndingSlowMode); LISTEN(game, OnAddFallingObject);
+        LISTEN(game, OnUpdateIronSourceParameters); LISTEN(game, OnAskingRewardedVideo);
+        LISTEN(game, OnUnlockSkinEvent); LISTEN(game, OnRewardMoney);
+        LISTEN(input, OnTouchBeganEvent); LISTEN(input, OnTouchMovedEvent); LISTEN(input, OnTouchEndedEvent);
+        LISTEN(input, OnTouchStationaryEvent); LISTEN(input, OnTouchCancelledEvent);
+        LISTEN(input, OnDoubleTouchEvent); LISTEN(input, OnSlideEvent); LISTEN(input, OnTriggerWarpWall);
+        LISTEN(input, OnTeleportEvent);
+        LISTEN(ui, OnButtonStartGame); LISTEN(ui, OnButtonShop); LISTEN(ui, OnButtonMainMenu);
+        LISTEN(ui, OnButtonPauseGame); LISTEN(ui, OnButtonResumeGame); LISTEN(ui, OnButtonNextLevel);
+        LISTEN(ui, OnButtonRestartGame); LISTEN(ui, OnButtonExitGame); LISTEN(ui, OnButtonBuySkin);
+        LISTEN(ui, OnButtonSelectSkin); LISTEN(ui, OnButtonGetSkinByReward); LISTEN(ui, OnButtonAddMoneyByReward);
+#undef LISTEN
+    }
+};
+
+TEST_F(EveryRaise, EveryHubMethodRaisesItsOwnEventAndNoOther)
+{
+    std::vector<std::string> journal;
+    ListenToEverything(journal);
+    std::vector<Raise> table = Table();
+    ASSERT_EQ(table.size(), world.FindObjectsOfType<Ear>().size()) << "a row for every event";
+    for (const Raise& row : table) {
+        journal.clear();
+        row.raise();
+        EXPECT_EQ(journal, std::vector<std::string>{row.event});
+    }
+}
+
+// Nothing listens: no raise may reach anything, create or destroy anything, or complain.
+TEST_F(EveryRaise, RaisingWithoutHandlersDoesNothing)
+{
+    std::vector<std::string> warnings;
+    world.GetLog().SetConsole(false);
+    world.GetLog().AddListener([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Warning) warnings.emplace_back(line);
+    });
+    size_t objects = world.Objects().size();
+    for (const Raise& row : Table()) row.raise();
+    world.RunFrame();
+    EXPECT_EQ(world.Objects().size(), objects);
+    EXPECT_TRUE(warnings.empty()) << (warnings.empty() ? "" : warnings.front());
+    EXPECT_EQ(GameEvents::Current, &game);
+    EXPECT_EQ(InputEvents::current, &input);
+    EXPECT_EQ(UIEvents::Current, &ui);
+
+    // The hubs still work afterwards.
+    std::vector<std::string> journal;
+    ListenToEverything(journal);
+    game.LevelStart();
+    EXPECT_EQ(journal, std::vector<std::string>{"OnLevelStart"});
 }
 
 // Each raising method reaches its own event with its payload, and only that event.

@@ -136,6 +136,23 @@ TEST_F(TouchTest, TheDragSetsSpeedDirectionAndBlend)
     }
 }
 
+// A touch the system takes away (a call comes in, a gesture of the phone) stops the player as a
+// lifted finger does.
+TEST_F(TouchTest, ACancelledTouchSetsThePlayerIdle)
+{
+    input->TouchBeganEvent(Vector2(100, 100));
+    input->TouchMovedEvent(Vector2(100, 200));
+    Frames(10);
+    ASSERT_EQ(player->State(), PlayerState::Moving);
+    input->TouchCancelledEvent();
+    Frame();
+    EXPECT_EQ(player->State(), PlayerState::Idle);
+    EXPECT_FLOAT_EQ(Blend(), 0.0f);
+    const Vector3 stopped = player->Position();
+    Frames(20);
+    EXPECT_NEAR(glm::length(player->Position() - stopped), 0.0f, 1e-4f) << "it stays where it stopped";
+}
+
 TEST_F(TouchTest, AZeroDragMovesNothing)
 {
     input->TouchBeganEvent(Vector2(200, 200));

@@ -3,6 +3,8 @@
 
 #include "ScreensFixture.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +87,32 @@ TEST_F(MissingScreens, EachMissingStateScreenIsReportedOnceAndTheOthersStillSwit
     EXPECT_EQ(Showing(), (Lines{"MainMenu"}));
     game->LevelStart();  // armed or not, no tutorial screen is no failure
     EXPECT_TRUE(MissingReports().empty()) << "reported once per run";
+}
+
+// The first start of a day arms the tutorial; with no tutorial screen to open, a level start
+// leaves it armed (still listening for the next level start) instead of spending it.
+TEST(TutorialWithoutAScreen, StaysArmed)
+{
+    struct Case {
+        const char* screenSet;
+        int listenersLeft;  // level-start listeners after two level starts, against before them
+    };
+    for (const Case& c : {Case{kTwoScreens, 0}, Case{nullptr, -1}}) {
+        SCOPED_TRACE(c.screenSet ? "no tutorial screen" : "the real screen set");
+        TempFolder content("legwork-screens");
+        ScreensWorld s;
+        s.store.SetInt(SaveKeyManager::DayNumber, s.today.day - 1);
+        if (c.screenSet) {
+            std::filesystem::create_directories(content / "resources/UIPrefabs");
+            std::ofstream(content / "resources/UIPrefabs/Ui.json") << c.screenSet;
+            s.scenes->GetResources().SetContentRoot(content.Path().string());
+        }
+        s.StartGame();
+        size_t before = s.game->OnLevelStart.Count();
+        s.game->LevelStart();
+        s.game->LevelStart();
+        EXPECT_EQ(static_cast<int>(s.game->OnLevelStart.Count()) - static_cast<int>(before), c.listenersLeft);
+    }
 }
 
 TEST_F(MissingScreens, WithoutAScreenSetTheGameRunsOnAndSaysWhy)
