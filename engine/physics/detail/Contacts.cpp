@@ -78,6 +78,18 @@ void Deliver(const ContactEvent& e, bool sideA)
     if (bodyObject) CallCollision(*bodyObject, collision);
 }
 
+// Normal from b towards a.
+ContactPoint PointOf(const PairPoint& p)
+{
+    const btManifoldPoint& pt = p.manifold->getContactPoint(p.index);
+    ContactPoint cp;
+    cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+    cp.normal = FromBt(pt.m_normalWorldOnB);
+    if (p.swapped) cp.normal = -cp.normal;
+    cp.separation = pt.getDistance();
+    return cp;
+}
+
 }  // namespace
 
 ColliderRecord* Simulation::ColliderOf(const btCollisionObject* object, int childIndex) const
@@ -104,15 +116,9 @@ void Simulation::CollectContacts()
             if (!a || !b || a == b) continue;
             // Parts of one compound may sit on layers the matrix keeps apart.
             if (!(layerMasks[a->layer] & physics::LayerBit(b->layer))) continue;
-            ContactPoint cp;
-            cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            cp.normal = FromBt(pt.m_normalWorldOnB);  // from b towards a
-            cp.separation = pt.getDistance();
-            if (a->id > b->id) {
-                std::swap(a, b);
-                cp.normal = -cp.normal;
-            }
-            pairPoints.push_back({PairKey(a->id, b->id), a, b, pt.getDistance() <= 0.0f, cp});
+            bool swapped = a->id > b->id;
+            if (swapped) std::swap(a, b);
+            pairPoints.push_back({PairKey(a->id, b->id), a, b, m, j, pt.getDistance() <= 0.0f, swapped});
         }
     }
     std::sort(pairPoints.begin(), pairPoints.end(), [](const PairPoint& x, const PairPoint& y) {
@@ -127,7 +133,7 @@ void Simulation::CollectContacts()
         size_t end = i;
         while (end < pairPoints.size() && pairPoints[end].key == pairPoints[i].key) ++end;
         const PairPoint& first = pairPoints[i];
-        bool now = first.touching;  // touching points sort first
+        const bool now = first.touching;  // touching points sort first
         bool was = std::binary_search(touching.begin(), touching.end(), first.key);
         if (now || was) nextTouching.push_back(first.key);
         if (now && !was) {
@@ -139,11 +145,11 @@ void Simulation::CollectContacts()
             e.bodyB = first.b->body ? first.b->body->component : nullptr;
             const btCollisionObject* oa = first.a->standalone ? first.a->standalone.get() : first.a->body->body.get();
             const btCollisionObject* ob = first.b->standalone ? first.b->standalone.get() : first.b->body->body.get();
-            e.velocityA = VelocityAt(oa, ToBt(first.point.point));
-            e.velocityB = VelocityAt(ob, ToBt(first.point.point));
             e.count = 0;
             for (size_t k = i; k < end && e.count < Collision::kMaxContacts && pairPoints[k].touching; ++k)
-                e.points[e.count++] = pairPoints[k].point;
+                e.points[e.count++] = PointOf(pairPoints[k]);
+            e.velocityA = VelocityAt(oa, ToBt(e.points[0].point));
+            e.velocityB = VelocityAt(ob, ToBt(e.points[0].point));
         }
         i = end;
     }

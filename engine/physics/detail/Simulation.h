@@ -101,13 +101,16 @@ struct JointRecord {
     bool warned = false;
 };
 
-// One contact point of a collider pair found in this step's manifolds.
+// One contact point of a collider pair found in this step's manifolds. Where it lies is read from
+// the manifold only for the pairs that enter: most pairs just go on touching.
 struct PairPoint {
     uint64_t key;
     ColliderRecord* a;  // the lower id
     ColliderRecord* b;
+    const btPersistentManifold* manifold;
+    int index;     // of the point in the manifold
     bool touching;
-    ContactPoint point;  // normal from b towards a
+    bool swapped;  // a is the manifold's second body
 };
 
 struct ContactEvent {
