@@ -15,4 +15,8 @@ class RenderOverlay {
 public:
     virtual ~RenderOverlay() = default;
     virtual void DrawOverlay(int framebufferWidth, int framebufferHeight) = 0;
+    // True when this frame's overlay hides every pixel under it (an opaque panel over the whole
+    // screen). Asked once per drawn frame, before anything is drawn; the Renderer then leaves the
+    // 3D scene and the overlays registered before this one undrawn.
+    virtual bool HidesWhatIsBelow(int /*framebufferWidth*/, int /*framebufferHeight*/) { return false; }
 };

@@ -191,7 +191,20 @@ void Renderer::DrawFrame()
 
     int width = ScreenWidth(), height = ScreenHeight();
     unsigned framebuffer = _display->Framebuffer();
-    if (Camera* main = MainCamera()) {
+    // An overlay that hides everything under it (a full-screen menu) spares the scene its pass.
+    size_t firstOverlay = 0;
+    for (size_t i = _overlays.size(); i-- > 0;)
+        if (_overlays[i]->HidesWhatIsBelow(width, height)) {
+            firstOverlay = i + 1;
+            break;
+        }
+    if (firstOverlay > 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, width, height);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        --firstOverlay;  // the hiding one still draws
+    } else if (Camera* main = MainCamera()) {
         _drawer->Draw(MakeView(*main, framebuffer, width, height), _meshes, MainLight(), ResolveLook(Settings()),
                       _stats);
     } else {
@@ -211,7 +224,7 @@ void Renderer::DrawFrame()
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     // By index: an overlay may register another one while drawing.
-    for (size_t i = 0; i < _overlays.size(); ++i) _overlays[i]->DrawOverlay(width, height);
+    for (size_t i = firstOverlay; i < _overlays.size(); ++i) _overlays[i]->DrawOverlay(width, height);
     glDepthMask(GL_TRUE);
 }
 

@@ -52,14 +52,28 @@ void UIBatch::Clear()
     _calls.clear();
 }
 
-void UIBatch::Build(const std::vector<UIElement>& elements, UISystem& ui)
+size_t LastScreenCover(const std::vector<UIElement>& elements, float width, float height)
+{
+    for (size_t i = elements.size(); i-- > 0;) {
+        const UIElement& e = elements[i];
+        const UIImage* image = e.image;
+        if (!image || image->Shape() != ImageShape::Rectangle || image->GetSprite()) continue;
+        if (!(image->DrawColor().a >= 1.0f)) continue;
+        const UIRect& r = e.screenRect;
+        if (r.x <= 0.0f && r.y <= 0.0f && r.x + r.width >= width && r.y + r.height >= height) return i;
+    }
+    return elements.size();
+}
+
+void UIBatch::Build(const std::vector<UIElement>& elements, UISystem& ui, size_t first)
 {
     // A glyph that does not fit empties the atlas, which voids the glyph places used so far in
     // this frame: build again against the fresh atlas.
     for (int attempt = 0; attempt < 2; ++attempt) {
         Clear();
         uint32_t generation = ui.Atlas().Generation();
-        for (const UIElement& e : elements) {
+        for (size_t i = first; i < elements.size(); ++i) {
+            const UIElement& e = elements[i];
             if (e.image) AddImage(e);
             if (e.text) AddText(e, ui);
         }

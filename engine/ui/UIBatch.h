@@ -34,7 +34,8 @@ struct UIDrawCall {
 
 class UIBatch {
 public:
-    void Build(const std::vector<UIElement>& elements, UISystem& ui);
+    // From `first` on: what comes before it is hidden (see LastScreenCover).
+    void Build(const std::vector<UIElement>& elements, UISystem& ui, size_t first = 0);
 
     const std::vector<UIVertex>& Vertices() const { return _vertices; }
     const std::vector<uint32_t>& Indices() const { return _indices; }
@@ -55,3 +56,7 @@ private:
     std::vector<uint32_t> _indices;
     std::vector<UIDrawCall> _calls;
 };
+
+// The last element that hides everything drawn before it: an opaque rectangle of plain colour over
+// the whole `width` x `height` pixels. Elements.size() when there is none.
+size_t LastScreenCover(const std::vector<UIElement>& elements, float width, float height);

@@ -151,7 +151,9 @@ void UIRenderer::UploadAtlas()
 
 void UIRenderer::Draw(const std::vector<UIElement>& elements, int framebufferWidth, int framebufferHeight)
 {
-    _batch.Build(elements, _ui);
+    // What an opaque full-screen panel hides is not drawn at all.
+    size_t cover = LastScreenCover(elements, float(framebufferWidth), float(framebufferHeight));
+    _batch.Build(elements, _ui, cover < elements.size() ? cover : 0);
     if (_batch.Indices().empty() || framebufferWidth <= 0 || framebufferHeight <= 0) return;
     if (!EnsureGpuObjects()) return;
 

@@ -256,12 +256,25 @@ Vector2 UISystem::PreferredSize(Text& text, float wrapWidth)
 
 // ---------------------------------------------------------------- drawing
 
-void UISystem::DrawOverlay(int framebufferWidth, int framebufferHeight)
+bool UISystem::HidesWhatIsBelow(int framebufferWidth, int framebufferHeight)
 {
     Vector2 screen(static_cast<float>(framebufferWidth), static_cast<float>(framebufferHeight));
     UIRect safe = SafeArea();
     if (ScreenSize() != screen) safe = UIRect{0.0f, 0.0f, screen.x, screen.y};
     Layout(screen, safe);
+    _laidOutForDrawing = _world.GetTime().FrameCount();
+    _laidOutSize = screen;
+    return LastScreenCover(_layout.Elements(), screen.x, screen.y) < _layout.Elements().size();
+}
+
+void UISystem::DrawOverlay(int framebufferWidth, int framebufferHeight)
+{
+    Vector2 screen(static_cast<float>(framebufferWidth), static_cast<float>(framebufferHeight));
+    UIRect safe = SafeArea();
+    if (ScreenSize() != screen) safe = UIRect{0.0f, 0.0f, screen.x, screen.y};
+    // Laid out already when the Renderer asked whether the UI hides the scene this frame.
+    if (_laidOutForDrawing != _world.GetTime().FrameCount() || _laidOutSize != screen) Layout(screen, safe);
+    _laidOutForDrawing = -1;
     if (!_drawer) _drawer = std::make_unique<UIRenderer>(*this);
     _drawer->Draw(_layout.Elements(), framebufferWidth, framebufferHeight);
 }

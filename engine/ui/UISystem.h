@@ -81,6 +81,7 @@ public:
     void BeginFrame() override;
     void OnComponentDestroyed(Component& component) override;
     void DrawOverlay(int framebufferWidth, int framebufferHeight) override;
+    bool HidesWhatIsBelow(int framebufferWidth, int framebufferHeight) override;
 
     World& GetWorld() { return _world; }
 
@@ -115,4 +116,7 @@ private:
     bool _fontTried[2] = {false, false};
     GlyphAtlas _atlas;
     std::unique_ptr<UIRenderer> _drawer;
+    // The frame (and size) HidesWhatIsBelow laid the UI out for; DrawOverlay then draws that.
+    int64_t _laidOutForDrawing = -1;
+    Vector2 _laidOutSize{0.0f};
 };

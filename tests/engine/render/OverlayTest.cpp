@@ -68,6 +68,37 @@ TEST_F(Overlays, DrawOnTopOfTheSceneInRegistrationOrderWithTheFramebufferSize)
     EXPECT_EQ(calls, (std::vector<std::string>{"blue " + size}));
 }
 
+TEST_F(Overlays, OneThatHidesEverythingUnderItSparesTheSceneAndTheOverlaysBefore)
+{
+    struct Curtain : Painter {
+        using Painter::Painter;
+        bool closed = true;
+        bool HidesWhatIsBelow(int, int) override { return closed; }
+    };
+    MakeCamera({0, 1, -5}, {0, 0, 0});
+    MakeSun({50, 30, 0});
+    Shape(PrimitiveShape::Box, {0, 1, 0}, Vector3(3.0f), {1, 1, 1, 1});
+    std::vector<std::string> calls;
+    Painter under(calls, "under", {0, 0, 10, 10}, {1, 0, 0, 1});
+    Curtain curtain(calls, "curtain", {0, 0, kWidth, kHeight}, {0, 1, 0, 1});
+    Painter over(calls, "over", {0, 0, 10, 10}, {0, 0, 1, 1});
+    renderer->AddOverlay(&under);
+    renderer->AddOverlay(&curtain);
+    renderer->AddOverlay(&over);
+
+    std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
+    Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"curtain " + size, "over " + size}));
+    EXPECT_EQ(renderer->Stats().drawCalls, 0);
+    EXPECT_TRUE(curtain.sawCleanState);
+
+    curtain.closed = false;
+    calls.clear();
+    Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"under " + size, "curtain " + size, "over " + size}));
+    EXPECT_GT(renderer->Stats().drawCalls, 0);
+}
+
 TEST_F(Overlays, AComponentOverlayIsDroppedWhenItIsDestroyed)
 {
     struct CanvasLike : Component, RenderOverlay {
