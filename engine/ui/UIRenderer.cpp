@@ -4,6 +4,7 @@
 #include "engine/render/GpuContext.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/UIImage.h"
 #include "engine/ui/UIShaders.h"
 #include "engine/ui/UISystem.h"
 
@@ -151,10 +152,18 @@ void UIRenderer::UploadAtlas()
 
 void UIRenderer::Draw(const std::vector<UIElement>& elements, int framebufferWidth, int framebufferHeight)
 {
-    // What an opaque full-screen panel hides is not drawn at all.
+    // What an opaque full-screen panel hides is not drawn at all, and the panel itself, one colour
+    // over every pixel, is a clear: no fragment of it needs shading.
     size_t cover = LastScreenCover(elements, float(framebufferWidth), float(framebufferHeight));
-    _batch.Build(elements, _ui, cover < elements.size() ? cover : 0);
-    if (_batch.Indices().empty() || framebufferWidth <= 0 || framebufferHeight <= 0) return;
+    bool clearCover = cover < elements.size() && !elements[cover].image->DrawnGrey() && !elements[cover].text;
+    _batch.Build(elements, _ui, cover < elements.size() ? cover + (clearCover ? 1 : 0) : 0);
+    if (framebufferWidth <= 0 || framebufferHeight <= 0) return;
+    if (clearCover && gpu::HasContext()) {
+        Vector4 c = elements[cover].image->DrawColor();
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (_batch.Indices().empty()) return;
     if (!EnsureGpuObjects()) return;
 
     glDisable(GL_DEPTH_TEST);
