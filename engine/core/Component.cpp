@@ -11,13 +11,12 @@ World& Component::GetWorld() const { return _gameObject->GetWorld(); }
 const Time& Component::GetTime() const { return GetWorld().GetTime(); }
 Log& Component::GetLog() const { return GetWorld().GetLog(); }
 
-bool Component::IsActiveAndEnabled() const { return _enabled && _gameObject->ActiveInHierarchy(); }
-
 void Component::SetEnabled(bool enabled)
 {
     if (_enabled == enabled) return;
     bool objectActive = _gameObject->ActiveInHierarchy();
     _enabled = enabled;
+    if (enabled) GetWorld().NoteActivation();
     if (_awoken && objectActive && !_destroyed) {
         if (enabled)
             OnEnable();

@@ -33,7 +33,7 @@ public:
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const { return _enabled && _objectActive; }
     bool IsDestroyed() const { return _destroyed; }
 
     virtual void Awake() {}
@@ -105,6 +105,9 @@ private:
     const HandleTable* _handles = nullptr;
     Handle _handle;
     bool _enabled = true;
+    // Its object's ActiveInHierarchy, kept here by the object: the frame's passes ask every
+    // component, and this spares them a visit to the object.
+    bool _objectActive = true;
     bool _awoken = false;
     bool _started = false;
     bool _destroyed = false;

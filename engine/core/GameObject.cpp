@@ -22,6 +22,7 @@ void GameObject::SetActive(bool active)
 void GameObject::CacheActivity(bool nowActive)
 {
     _activeInHierarchy = nowActive;
+    for (auto& c : _components) c->_objectActive = nowActive;
     for (GameObject* child : _children)
         if (child->_activeSelf) child->CacheActivity(nowActive);
 }
@@ -114,6 +115,7 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> component)
 {
     Component& c = *component;
     c._gameObject = this;
+    c._objectActive = _activeInHierarchy;
     _components.push_back(std::move(component));
     _world.OnComponentAttached(c);
     return c;

@@ -150,6 +150,7 @@ void World::AwakeComponent(Component& c)
 
 void World::OnActivityChanged(Component& c, bool nowActive)
 {
+    if (nowActive) _activationSeen = true;
     if (!c._awoken || !c._enabled || c._destroyed) return;
     if (nowActive)
         c.OnEnable();
@@ -223,9 +224,12 @@ void World::RunFrame()
 
 void World::RunStarts()
 {
-    // Components that come into being during a Start get theirs in the same pass.
-    size_t kept = 0;
-    for (size_t i = 0; i < _pendingStart.size(); ++i) {
+    // Components that come into being during a Start get theirs in the same pass. The ones kept
+    // waiting last time were all inactive; unless something was switched on since, only the
+    // newcomers behind them need a look.
+    size_t kept = _activationSeen ? 0 : std::min(_pendingInactive, _pendingStart.size());
+    _activationSeen = false;
+    for (size_t i = kept; i < _pendingStart.size(); ++i) {
         Component* c = _pendingStart[i];
         if (c->_destroyed || c->_started) continue;
         if (!c->IsActiveAndEnabled()) {
@@ -236,6 +240,7 @@ void World::RunStarts()
         c->Start();
     }
     _pendingStart.resize(kept);
+    _pendingInactive = kept;
 }
 
 void World::SetApplicationPaused(bool paused)
@@ -395,7 +400,7 @@ void World::ProcessDestruction()
 
         // Drop every list entry first, then delete: nothing may point at a deleted component.
         std::erase_if(_components, [](Component* c) { return c->_destroyed; });
-        std::erase_if(_pendingStart, [](Component* c) { return c->_destroyed; });
+        if (std::erase_if(_pendingStart, [](Component* c) { return c->_destroyed; }) > 0) _pendingInactive = 0;
         std::erase_if(_pendingAwake, [](Component* c) { return c->_destroyed; });
         // A routine's locals may still point at its owner: end the routines before the owner goes.
         CompactRoutines();
@@ -432,6 +437,7 @@ void World::DestroyNow(GameObject& o)
     o._children.clear();
     o._parent = nullptr;
     o._activeInHierarchy = o._activeSelf;
+    for (auto& c : o._components) c->_objectActive = o._activeSelf;
     _handles.Remove(o._handle);
     o._handle.index = UINT32_MAX;
 }

@@ -146,6 +146,8 @@ public:
                     size_t size) const;
     void OnComponentAttached(Component& component);
     void OnActivityChanged(Component& component, bool nowActive);
+    // A component was switched on: one waiting for its Start may now be due.
+    void NoteActivation() { _activationSeen = true; }
 
 private:
     void AwakeComponent(Component& component);
@@ -176,6 +178,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;       // every live component, creation order
     std::vector<Component*> _pendingStart;
+    size_t _pendingInactive = 0;  // the first ones of _pendingStart, found inactive last pass
+    bool _activationSeen = false;
     std::vector<Component*> _pendingAwake;     // held back by an open batch
     std::vector<GameObject*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;
