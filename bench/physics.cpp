@@ -1,207 +1,470 @@
-// The physics layer under a level's worst load: 20 humanoid ragdolls (11 bodies, 10 joints each)
-// falling on the ground, 60 falling boxes, a kinematic player capsule running in circles and
-// 1,000 ray casts per step. Every 150 steps the bodies are put back up, so they keep falling
-// instead of going to sleep.
+// The physics layer against raw Bullet on one world, both in this binary and run in turn:
 //
-// Reports per step: the whole time (step plus rays), Bullet's own step, the layer's own cost
-// (syncing transforms, writing poses back, reading contacts, dispatching) and its share of the
-// step, the rays, and the allocations (operator new and Bullet's allocator) once warmed up.
+// - 20 ragdolls of 11 capsule bones (pelvis, spine, head, upper and lower legs and arms) in the
+//   proportions of Bullet's ragdoll demo, 70 kg each, joined by hinges (spine, knees, elbows) and
+//   cone-twist joints (neck, hips, shoulders) with limits;
+// - 60 boxes of 0.5 m dropped from a fixed pseudo-random pattern;
+// - one kinematic capsule (radius 0.3, height 1.8) moved along a circle of radius 8 by its
+//   transform, as the game moves its characters;
+// - a ground of 100 x 1 x 100; friction 1 everywhere; sleeping thresholds 0.2 / 0.2; steps of
+//   0.02 s; optionally 1,000 downward rays cast before each step.
+//
+// Each run builds the world afresh and steps it for 10 s of game time (the ragdolls fall, pile up
+// and go to sleep). The layer is stepped through PhysicsWorld::FixedStep with the world built
+// from components; the raw side is the same world made of Bullet objects by hand, with the same
+// shapes, frames and settings. Runs alternate (layer, raw, raw, layer, ...); the figures are
+// medians over the runs, and "ratio" is the median of each pair's layer / raw.
 
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 
 #include <benchmark/benchmark.h>
-#include <bullet/LinearMath/btAlignedAllocator.h>
+#include <bullet/btBulletDynamicsCommon.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <new>
+#include <ctime>
+#include <memory>
 #include <vector>
 
 namespace {
 
-long gAllocations = 0;
-long gBulletAllocations = 0;
+constexpr float kStep = 0.02f;
+constexpr int kStepsPerRun = 500;
+constexpr int kRagdolls = 20;
+constexpr int kBoxes = 60;
+constexpr float kBoxSize = 0.5f;
+constexpr int kRays = 1000;
+constexpr float kFriction = 1.0f;
+constexpr float kSleepLinear = 0.2f, kSleepAngular = 0.2f;
+constexpr float kMoverRadius = 0.3f, kMoverHeight = 1.8f, kMoverCircle = 8.0f, kMoverTurn = 0.5f;  // rad/s
+constexpr float kPi = 3.14159265f;
 
-void* CountedAlloc(size_t size)
+// The thread's own CPU time: other work on a shared machine does not count against either side.
+double Now()
 {
-    ++gAllocations;
-    ++gBulletAllocations;
-    return std::malloc(size);
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
-void CountedFree(void* p) { std::free(p); }
 
-double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+// ---------------------------------------------------------------- the world, as data
 
-struct Bone {
-    Rigidbody* body;
+// One bone: a capsule along y (or x for the arms) at its place in the standing figure.
+struct BoneSpec {
+    float radius;
+    float length;  // of the straight part, between the caps
+    float mass;
+    Vector3 position;
+    int axis;  // 1: along y, 0: along x
+};
+enum Bone { Pelvis, Spine, Head, LeftThigh, LeftShin, RightThigh, RightShin, LeftUpperArm, LeftForearm,
+            RightUpperArm, RightForearm, kBoneCount };
+// Arms held out to the sides; 70 kg in all.
+const BoneSpec kBones[kBoneCount] = {
+    {0.15f, 0.20f, 11.0f, {0.00f, 1.00f, 0}, 1}, {0.15f, 0.28f, 22.0f, {0.00f, 1.20f, 0}, 1},
+    {0.10f, 0.05f, 5.0f, {0.00f, 1.60f, 0}, 1},  {0.07f, 0.45f, 7.5f, {-0.18f, 0.65f, 0}, 1},
+    {0.05f, 0.37f, 4.5f, {-0.18f, 0.20f, 0}, 1}, {0.07f, 0.45f, 7.5f, {0.18f, 0.65f, 0}, 1},
+    {0.05f, 0.37f, 4.5f, {0.18f, 0.20f, 0}, 1},  {0.05f, 0.33f, 2.5f, {-0.35f, 1.45f, 0}, 0},
+    {0.04f, 0.25f, 1.5f, {-0.70f, 1.45f, 0}, 0}, {0.05f, 0.33f, 2.5f, {0.35f, 1.45f, 0}, 0},
+    {0.04f, 0.25f, 1.5f, {0.70f, 1.45f, 0}, 0},
+};
+
+// A joint between a bone and the one it hangs from, at a point of the standing figure. Hinges
+// turn about `axis` between the limits; cones twist about `axis` and swing towards `swing`.
+struct JointSpec {
+    Bone bone, parent;
+    bool hinge;
+    Vector3 pivot;
+    Vector3 axis;
+    Vector3 swing;
+    float a, b, c;  // hinge: min, max; cone: twist, swing1, swing2 (degrees)
+};
+const JointSpec kJoints[] = {
+    {Spine, Pelvis, true, {0.00f, 1.10f, 0}, {1, 0, 0}, {}, -45, 90, 0},
+    {Head, Spine, false, {0.00f, 1.48f, 0}, {0, 1, 0}, {1, 0, 0}, 90, 45, 45},
+    {LeftThigh, Pelvis, false, {-0.18f, 0.88f, 0}, {0, -1, 0}, {1, 0, 0}, 1, 45, 45},
+    {LeftShin, LeftThigh, true, {-0.18f, 0.41f, 0}, {1, 0, 0}, {}, 0, 90, 0},
+    {RightThigh, Pelvis, false, {0.18f, 0.88f, 0}, {0, -1, 0}, {1, 0, 0}, 1, 45, 45},
+    {RightShin, RightThigh, true, {0.18f, 0.41f, 0}, {1, 0, 0}, {}, 0, 90, 0},
+    {LeftUpperArm, Spine, false, {-0.16f, 1.45f, 0}, {-1, 0, 0}, {0, 1, 0}, 1, 90, 90},
+    {LeftForearm, LeftUpperArm, true, {-0.54f, 1.45f, 0}, {0, 1, 0}, {}, 0, 90, 0},
+    {RightUpperArm, Spine, false, {0.16f, 1.45f, 0}, {1, 0, 0}, {0, 1, 0}, 1, 90, 90},
+    {RightForearm, RightUpperArm, true, {0.54f, 1.45f, 0}, {0, -1, 0}, {}, 0, 90, 0},
+};
+
+// `variant`: each pair of runs drops the world in its own way (the same on both sides), so one
+// lucky pile does not decide the figures.
+Vector3 RagdollOrigin(int i, int variant)
+{
+    return Vector3((i % 5 - 2) * 3.0f, 0.3f + ((i + variant) % 3) * 0.5f, (i / 5 - 1.5f) * 3.0f);
+}
+
+struct BoxDrop {
     Vector3 position;
     Quaternion rotation;
 };
+// A fixed pseudo-random pattern over the ragdolls.
+std::vector<BoxDrop> BoxPattern(int variant)
+{
+    uint32_t state = 20261224u + uint32_t(variant);
+    auto next = [&]() {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1u << 24);
+    };
+    std::vector<BoxDrop> boxes;
+    for (int i = 0; i < kBoxes; ++i) {
+        Vector3 p(next() * 14.0f - 7.0f, 4.0f + next() * 8.0f, next() * 14.0f - 7.0f);
+        Vector3 euler(next() * 360.0f, next() * 360.0f, next() * 360.0f);
+        boxes.push_back({p, math::Euler(euler.x, euler.y, euler.z)});
+    }
+    return boxes;
+}
 
-class Level {
+Vector3 MoverPosition(int step)
+{
+    float angle = float(step) * kStep * kMoverTurn;
+    return Vector3(std::cos(angle) * kMoverCircle, 0.5f * kMoverHeight, std::sin(angle) * kMoverCircle);
+}
+
+Vector3 RayOrigin(int i) { return Vector3((i % 40) * 0.5f - 10.0f, 10.0f, (i / 40) * 0.5f - 6.25f); }
+constexpr float kRayLength = 20.0f;
+
+struct RunResult {
+    double seconds = 0;
+    double layerOwnSeconds = 0;  // the layer's own work in its steps (not Bullet's, not the rays)
+    long hits = 0;
+    int sleeping = 0;
+    double meanHeight = 0;
+};
+
+// ---------------------------------------------------------------- on the layer
+
+class LayerWorld {
 public:
-    Level() : world(clock), physics(world.AddSystem<PhysicsWorld>())
+    explicit LayerWorld(int variant) : _world(_clock), _physics(_world.AddSystem<PhysicsWorld>())
     {
-        world.GetLog().SetConsole(false);
-        GameObject& ground = world.CreateObject("Ground");
+        _world.GetLog().SetConsole(false);
+        _physics.SetFriction(kFriction);
+        _physics.SetSleepThresholds(kSleepLinear, kSleepAngular);
+        _physics.SetProfiling(true);
+        GameObject& ground = _world.CreateObject("Ground");
         ground.GetTransform().SetPosition(Vector3(0, -0.5f, 0));
-        ground.AddComponent<BoxCollider>().SetSize(Vector3(200, 1, 200));
-
-        for (int i = 0; i < 20; ++i) Ragdoll(Vector3((i % 5) * 3.0f - 6.0f, 2.0f + (i % 3), (i / 5) * 3.0f - 4.5f));
-        for (int i = 0; i < 60; ++i) {
-            GameObject& box = world.CreateObject("Box");
-            box.GetTransform().SetPosition(Vector3((i % 10) * 1.7f - 8.0f, 6.0f + (i / 10) * 1.5f, (i % 7) * 1.3f - 4.0f));
-            box.GetTransform().SetRotation(math::Euler(i * 7.0f, i * 13.0f, 0));
-            box.AddComponent<BoxCollider>().SetSize(Vector3(0.6f));
-            Keep(box.AddComponent<Rigidbody>());
+        ground.AddComponent<BoxCollider>().SetSize(Vector3(100, 1, 100));
+        for (int i = 0; i < kRagdolls; ++i) Ragdoll(RagdollOrigin(i, variant));
+        for (const BoxDrop& drop : BoxPattern(variant)) {
+            GameObject& box = _world.CreateObject("Box");
+            box.GetTransform().SetPosition(drop.position);
+            box.GetTransform().SetRotation(drop.rotation);
+            box.AddComponent<BoxCollider>().SetSize(Vector3(kBoxSize));
+            Body(box.AddComponent<Rigidbody>(), 1.0f);
         }
-        player = &world.CreateObject("Player");
-        auto& capsule = player->AddComponent<CapsuleCollider>();
-        capsule.SetCenter(Vector3(0, 1, 0));
-        player->AddComponent<Rigidbody>().SetKinematic(true);
-
-        world.RunFrame();
+        _mover = &_world.CreateObject("Mover");
+        _mover->GetTransform().SetPosition(MoverPosition(0));
+        auto& capsule = _mover->AddComponent<CapsuleCollider>();
+        capsule.SetRadius(kMoverRadius);
+        capsule.SetHeight(kMoverHeight);
+        _mover->AddComponent<Rigidbody>().SetKinematic(true);
     }
 
-    void Ragdoll(const Vector3& at)
+    RunResult Run(bool rays)
     {
-        GameObject& root = world.CreateObject("Ragdoll");
-        root.GetTransform().SetPosition(at);
-        auto bone = [&](const char* name, GameObject* parent, const Vector3& local, int axis, float length,
-                        Rigidbody* connected, bool hinge) -> Rigidbody& {
-            GameObject& o = world.CreateObject(name, parent);
-            o.GetTransform().SetLocalPosition(local);
+        RunResult r;
+        double t0 = Now();
+        for (int step = 1; step <= kStepsPerRun; ++step) {
+            if (rays) r.hits += Rays();
+            _mover->GetTransform().SetPosition(MoverPosition(step));
+            _physics.FixedStep(kStep);
+            const PhysicsWorld::StepStats& s = _physics.LastStepStats();
+            r.layerOwnSeconds += s.syncSeconds + s.writeBackSeconds + s.contactSeconds + s.dispatchSeconds;
+        }
+        r.seconds = Now() - t0;
+        for (Rigidbody* b : _bodies) {
+            r.sleeping += b->IsSleeping() ? 1 : 0;
+            r.meanHeight += b->GetTransform().Position().y;
+        }
+        r.meanHeight /= double(_bodies.size());
+        return r;
+    }
+
+private:
+    void Body(Rigidbody& rb, float mass)
+    {
+        rb.SetMass(mass);
+        rb.SetAngularDrag(0.0f);
+        rb.SetMaxAngularVelocity(1e6f);  // Bullet has no such cap
+        _bodies.push_back(&rb);
+    }
+
+    void Ragdoll(const Vector3& origin)
+    {
+        Rigidbody* bones[kBoneCount];
+        for (int i = 0; i < kBoneCount; ++i) {
+            const BoneSpec& spec = kBones[i];
+            GameObject& o = _world.CreateObject("Bone");
+            o.GetTransform().SetPosition(origin + spec.position);
             auto& c = o.AddComponent<CapsuleCollider>();
-            c.SetRadius(0.08f);
-            c.SetHeight(length);
-            c.SetDirection(axis);
-            Vector3 centre(0.0f);
-            centre[axis] = (axis == 1 ? -0.5f : (local.x < 0 ? -0.5f : 0.5f)) * length;
-            c.SetCenter(centre);
-            auto& rb = o.AddComponent<Rigidbody>();
-            if (connected) {
-                if (hinge) {
-                    auto& j = o.AddComponent<HingeJoint>();
-                    j.SetAxis(Vector3(1, 0, 0));
-                    j.SetLimits(true, -100, 0);
-                    j.SetConnectedBody(connected);
-                } else {
-                    auto& j = o.AddComponent<CharacterJoint>();
-                    j.SetAxis(Vector3(0, 1, 0));
-                    j.SetConnectedBody(connected);
-                }
+            c.SetRadius(spec.radius);
+            c.SetHeight(spec.length + 2.0f * spec.radius);
+            c.SetDirection(spec.axis);
+            bones[i] = &o.AddComponent<Rigidbody>();
+            Body(*bones[i], spec.mass);
+        }
+        for (const JointSpec& spec : kJoints) {
+            GameObject& o = bones[spec.bone]->GetGameObject();
+            Vector3 anchor = spec.pivot - kBones[spec.bone].position;
+            if (spec.hinge) {
+                auto& j = o.AddComponent<HingeJoint>();
+                j.SetAnchor(anchor);
+                j.SetAxis(spec.axis);
+                j.SetLimits(true, spec.a, spec.b);
+                j.SetConnectedBody(bones[spec.parent]);
+            } else {
+                auto& j = o.AddComponent<CharacterJoint>();
+                j.SetAnchor(anchor);
+                j.SetAxis(spec.axis);
+                j.SetSwingAxis(spec.swing);
+                j.SetLimits(spec.a, spec.b, spec.c);
+                j.SetConnectedBody(bones[spec.parent]);
             }
-            Keep(rb);
-            return rb;
-        };
-        Rigidbody& hips = bone("Hips", &root, Vector3(0), 1, 0.2f, nullptr, false);
-        hips.GetGameObject().GetComponent<CapsuleCollider>()->SetCenter(Vector3(0));
-        GameObject* h = &hips.GetGameObject();
-        Rigidbody& spine = bone("Spine", h, Vector3(0, 0.45f, 0), 1, 0.4f, &hips, false);
-        GameObject* s = &spine.GetGameObject();
-        bone("Head", s, Vector3(0, 0.3f, 0), 1, 0.25f, &spine, false).GetGameObject().GetComponent<CapsuleCollider>()->SetCenter(Vector3(0, 0.12f, 0));
-        for (float side : {-1.0f, 1.0f}) {
-            Rigidbody& upper = bone("UpperArm", s, Vector3(0.2f * side, 0.0f, 0), 0, 0.3f, &spine, false);
-            bone("Forearm", &upper.GetGameObject(), Vector3(0.3f * side, 0, 0), 0, 0.3f, &upper, true);
-            Rigidbody& thigh = bone("Thigh", h, Vector3(0.12f * side, -0.1f, 0), 1, 0.4f, &hips, false);
-            bone("Shin", &thigh.GetGameObject(), Vector3(0, -0.42f, 0), 1, 0.4f, &thigh, true);
         }
-    }
-
-    void Keep(Rigidbody& rb)
-    {
-        bones.push_back({&rb, rb.GetTransform().LocalPosition(), rb.GetTransform().LocalRotation()});
-    }
-
-    void Reset()
-    {
-        for (Bone& b : bones) {
-            b.body->GetTransform().SetLocalPosition(b.position);
-            b.body->GetTransform().SetLocalRotation(b.rotation);
-            b.body->SetVelocity(Vector3(0));
-            b.body->SetAngularVelocity(Vector3(0));
-        }
-    }
-
-    // One frame of one fixed step, with the player moved by position as the game does.
-    void Step()
-    {
-        if (++steps % 150 == 0) Reset();
-        float t = steps * Time::kFixedDeltaTime;
-        player->GetTransform().SetPosition(Vector3(std::cos(t) * 5, 0, std::sin(t) * 5));
-        clock.Advance(Time::kFixedDeltaTime);
-        world.RunFrame();
     }
 
     int Rays()
     {
         int hits = 0;
         RaycastHit hit;
-        for (int i = 0; i < 1000; ++i) {
-            Vector3 from((i % 40) * 0.5f - 10.0f, 10.0f, (i / 40) * 0.5f - 6.0f);
-            hits += physics.Raycast(from, Vector3(0, -1, 0), hit, 20.0f);
+        for (int i = 0; i < kRays; ++i) hits += _physics.Raycast(RayOrigin(i), Vector3(0, -1, 0), hit, kRayLength);
+        return hits;
+    }
+
+    ManualClock _clock;
+    World _world;
+    PhysicsWorld& _physics;
+    GameObject* _mover = nullptr;
+    std::vector<Rigidbody*> _bodies;
+};
+
+// ---------------------------------------------------------------- raw Bullet
+
+btVector3 Bt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+btQuaternion Bt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+
+class RawWorld {
+public:
+    explicit RawWorld(int variant)
+    {
+        _world.setGravity(btVector3(0, -9.81f, 0));
+        _world.setForceUpdateAllAabbs(false);
+        auto ground = std::make_unique<btBoxShape>(btVector3(50, 0.5f, 50));
+        ground->setMargin(0.02f);
+        Add(std::move(ground), 0.0f, btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)), false);
+        for (int i = 0; i < kRagdolls; ++i) Ragdoll(RagdollOrigin(i, variant));
+        for (const BoxDrop& drop : BoxPattern(variant)) {
+            auto box = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f) * kBoxSize);
+            box->setMargin(0.02f);
+            Add(std::move(box), 1.0f, btTransform(Bt(drop.rotation), Bt(drop.position)), true);
+        }
+        _mover = Add(std::make_unique<btCapsuleShape>(kMoverRadius, kMoverHeight - 2.0f * kMoverRadius), 0.0f,
+                     btTransform(btQuaternion::getIdentity(), Bt(MoverPosition(0))), false);
+        _mover->setCollisionFlags(_mover->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        _mover->setActivationState(DISABLE_DEACTIVATION);
+        _mover->setMotionState(&_moverMotion);
+        _moverMotion.pose = _mover->getWorldTransform();
+    }
+
+    ~RawWorld()
+    {
+        for (auto& c : _joints) _world.removeConstraint(c.get());
+        for (auto& b : _all) _world.removeRigidBody(b.get());
+    }
+
+    RunResult Run(bool rays)
+    {
+        RunResult r;
+        double t0 = Now();
+        for (int step = 1; step <= kStepsPerRun; ++step) {
+            if (rays) r.hits += Rays();
+            _moverMotion.pose.setOrigin(Bt(MoverPosition(step)));
+            _world.stepSimulation(kStep, 0, kStep);
+        }
+        r.seconds = Now() - t0;
+        for (btRigidBody* b : _dynamic) {
+            r.sleeping += b->getActivationState() == ISLAND_SLEEPING ? 1 : 0;
+            r.meanHeight += b->getWorldTransform().getOrigin().y();
+        }
+        r.meanHeight /= double(_dynamic.size());
+        return r;
+    }
+
+private:
+    struct Motion final : btMotionState {
+        btTransform pose = btTransform::getIdentity();
+        void getWorldTransform(btTransform& out) const override { out = pose; }
+        void setWorldTransform(const btTransform&) override {}
+    };
+
+    btRigidBody* Add(std::unique_ptr<btCollisionShape> shape, float mass, const btTransform& at, bool dynamic)
+    {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
+        info.m_startWorldTransform = at;
+        info.m_friction = kFriction;
+        info.m_linearSleepingThreshold = kSleepLinear;
+        info.m_angularSleepingThreshold = kSleepAngular;
+        auto body = std::make_unique<btRigidBody>(info);
+        _world.addRigidBody(body.get());
+        btRigidBody* raw = body.get();
+        if (dynamic) _dynamic.push_back(raw);
+        _shapes.push_back(std::move(shape));
+        _all.push_back(std::move(body));
+        return raw;
+    }
+
+    // The frame the layer gives a joint: its origin at the pivot, z along a hinge's axis, x along
+    // a cone's twist axis, in the bone's own frame; the parent's frame is where that stands.
+    static btTransform FrameInBone(const JointSpec& spec)
+    {
+        btTransform f;
+        f.setOrigin(Bt(spec.pivot - kBones[spec.bone].position));
+        auto basis = [](const btVector3& x, const btVector3& y, const btVector3& z) {
+            return btMatrix3x3(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
+        };
+        if (spec.hinge) {
+            btVector3 z = Bt(spec.axis).normalized(), x, y;
+            btPlaneSpace1(z, x, y);
+            x.normalize();
+            f.setBasis(basis(x, z.cross(x), z));
+        } else {
+            btVector3 x = Bt(spec.axis).normalized();
+            btVector3 swing = Bt(spec.swing);
+            btVector3 z = (swing - x * swing.dot(x)).normalized();
+            f.setBasis(basis(x, z.cross(x), z));
+        }
+        return f;
+    }
+
+    void Ragdoll(const Vector3& origin)
+    {
+        btRigidBody* bones[kBoneCount];
+        for (int i = 0; i < kBoneCount; ++i) {
+            const BoneSpec& spec = kBones[i];
+            std::unique_ptr<btCollisionShape> shape;
+            if (spec.axis == 0)
+                shape = std::make_unique<btCapsuleShapeX>(spec.radius, spec.length);
+            else
+                shape = std::make_unique<btCapsuleShape>(spec.radius, spec.length);
+            bones[i] = Add(std::move(shape), spec.mass,
+                           btTransform(btQuaternion::getIdentity(), Bt(origin + spec.position)), true);
+        }
+        constexpr float deg = kPi / 180.0f;
+        for (const JointSpec& spec : kJoints) {
+            btRigidBody& a = *bones[spec.bone];
+            btRigidBody& b = *bones[spec.parent];
+            btTransform inA = FrameInBone(spec);
+            btTransform inB = b.getWorldTransform().inverse() * a.getWorldTransform() * inA;
+            std::unique_ptr<btTypedConstraint> c;
+            if (spec.hinge) {
+                auto h = std::make_unique<btHingeConstraint>(a, b, inA, inB);
+                h->setLimit(spec.a * deg, spec.b * deg);
+                c = std::move(h);
+            } else {
+                auto cone = std::make_unique<btConeTwistConstraint>(a, b, inA, inB);
+                cone->setLimit(spec.b * deg, spec.c * deg, spec.a * deg);
+                c = std::move(cone);
+            }
+            _world.addConstraint(c.get(), true);
+            _joints.push_back(std::move(c));
+        }
+    }
+
+    int Rays()
+    {
+        int hits = 0;
+        for (int i = 0; i < kRays; ++i) {
+            btVector3 from = Bt(RayOrigin(i));
+            btVector3 to = from - btVector3(0, kRayLength, 0);
+            btCollisionWorld::ClosestRayResultCallback result(from, to);
+            _world.rayTest(from, to, result);
+            hits += result.hasHit() ? 1 : 0;
         }
         return hits;
     }
 
-    ManualClock clock;
-    World world;
-    PhysicsWorld& physics;
-    GameObject* player = nullptr;
-    std::vector<Bone> bones;
-    long steps = 0;
+    btDefaultCollisionConfiguration _config;
+    btCollisionDispatcher _dispatcher{&_config};
+    btDbvtBroadphase _broadphase;
+    btSequentialImpulseConstraintSolver _solver;
+    btDiscreteDynamicsWorld _world{&_dispatcher, &_broadphase, &_solver, &_config};
+    std::vector<std::unique_ptr<btCollisionShape>> _shapes;
+    std::vector<std::unique_ptr<btRigidBody>> _all;
+    std::vector<btRigidBody*> _dynamic;
+    std::vector<std::unique_ptr<btTypedConstraint>> _joints;
+    btRigidBody* _mover = nullptr;
+    Motion _moverMotion;
 };
 
-void BM_PhysicsStep(benchmark::State& state)
+// ---------------------------------------------------------------- the comparison
+
+double Median(std::vector<double> v)
 {
-    btAlignedAllocSetCustom(CountedAlloc, CountedFree);
-    Level level;
-    level.physics.SetProfiling(true);
-    for (int i = 0; i < 300; ++i) {  // warm-up: two resets, every pool filled
-        level.Step();
-        level.Rays();
-    }
-    double bullet = 0, layer = 0, rays = 0;
-    long allocationsBefore = gAllocations;
-    long bulletBefore = gBulletAllocations;
-    long steps = 0;
-    int hits = 0;
-    for (auto _ : state) {
-        level.Step();
-        double r0 = Now();
-        hits += level.Rays();
-        rays += Now() - r0;
-        const auto& s = level.physics.LastStepStats();
-        bullet += s.simulateSeconds;
-        layer += s.syncSeconds + s.writeBackSeconds + s.contactSeconds + s.dispatchSeconds;
-        ++steps;
-    }
-    benchmark::DoNotOptimize(hits);
-    double n = static_cast<double>(steps);
-    state.counters["bullet_us"] = bullet / n * 1e6;
-    state.counters["layer_us"] = layer / n * 1e6;
-    state.counters["layer_share_%"] = 100.0 * layer / (layer + bullet);
-    state.counters["rays_us"] = rays / n * 1e6;
-    state.counters["allocs_per_step"] = static_cast<double>(gAllocations - allocationsBefore) / n;
-    state.counters["bullet_allocs_per_step"] = static_cast<double>(gBulletAllocations - bulletBefore) / n;
-    state.counters["bodies"] = level.physics.BodyCount();
-    state.counters["joints"] = level.physics.JointCount();
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]));
 }
-BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void LayerAgainstRawBullet(benchmark::State& state)
+{
+    const bool rays = state.range(0) != 0;
+    std::vector<double> layer, raw, ratio, ownShare;
+    double layerAsleep = 0, rawAsleep = 0, layerHeight = 0, rawHeight = 0;
+    long layerHits = 0, rawHits = 0;
+    int pair = 0;
+    for (auto _ : state) {
+        // Layer first in even pairs, raw first in odd ones, so drift in the machine's speed
+        // falls on both sides alike.
+        RunResult l, r;
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0) == (pair % 2 == 0)) {
+                LayerWorld world(pair);
+                l = world.Run(rays);
+            } else {
+                RawWorld world(pair);
+                r = world.Run(rays);
+            }
+        }
+        layer.push_back(l.seconds);
+        raw.push_back(r.seconds);
+        ratio.push_back(l.seconds / r.seconds);
+        ownShare.push_back(l.layerOwnSeconds / l.seconds);
+        layerAsleep += l.sleeping;
+        rawAsleep += r.sleeping;
+        layerHeight += l.meanHeight;
+        rawHeight += r.meanHeight;
+        layerHits += l.hits;
+        rawHits += r.hits;
+        ++pair;
+    }
+    constexpr double perStep = 1e3 / kStepsPerRun;
+    state.counters["layer_ms_per_step"] = Median(layer) * perStep;
+    state.counters["raw_ms_per_step"] = Median(raw) * perStep;
+    state.counters["ratio"] = Median(ratio);
+    // The layer's own work (syncing, writing poses back, contacts) as a share of its run: the part
+    // of the ratio that does not depend on how the piles happened to fall.
+    state.counters["layer_own_%"] = 100.0 * Median(ownShare);
+    // Both sides should come to much the same rest on average, a check that they simulate the
+    // same world; piles of this many bodies never settle exactly alike run by run.
+    const double pairs = double(pair);
+    state.counters["layer_asleep"] = layerAsleep / pairs;
+    state.counters["raw_asleep"] = rawAsleep / pairs;
+    state.counters["layer_mean_y"] = layerHeight / pairs;
+    state.counters["raw_mean_y"] = rawHeight / pairs;
+    state.counters["layer_hits_per_step"] = double(layerHits) / pairs / kStepsPerRun;
+    state.counters["raw_hits_per_step"] = double(rawHits) / pairs / kStepsPerRun;
+}
+BENCHMARK(LayerAgainstRawBullet)->ArgName("rays")->Arg(0)->Arg(1)->Iterations(30)->Unit(benchmark::kSecond);
 
 }  // namespace
-
-// Counting every allocation of the process; the pair stays malloc/free underneath.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size)
-{
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

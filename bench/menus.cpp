@@ -1,0 +1,189 @@
+// Every screen of the game drawn as the player sees it: the start scene and Level1 behind the
+// main menu, the shop, the in-game overlay, the pause menu, the end screen and the tutorial, at
+// 540x960. With a DISPLAY (Xvfb) it draws into the SDL window and presents every frame; without
+// one, on the off-screen software GL context. Run as the target phones are, on two cores:
+// taskset -c 0,1 xvfb-run -s "-screen 0 1080x1920x24" ./bench_menus
+//
+// Per frame, after a warm-up: "work_ms" from the start of the frame until its picture is done on
+// the GPU side (the median and "p99_work_ms"), and in the window "p99_interval_ms", the time from
+// one present to the next (vsync or the platform's pacing holds it at 16.7 ms at best), and
+// "fps". "cpu_ms": the CPU time of all the process's threads per frame, which a busy machine does
+// not inflate. Heap allocations per frame in "allocs_per_frame".
+
+#include "bench/CountingAllocator.h"
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/app/Platform.h"
+#include "engine/core/Core.h"
+#include "engine/input/PointerInput.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Render.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/sdk/SdkSystem.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/UISystem.h"
+#include "game/all/RegisterAll.h"
+#include "game/compose/GameControllers.h"
+#include "game/core/GameEvents.h"
+#include "game/core/UIEvents.h"
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+// CPU time of every thread of the process (the software GL's too): what a frame costs however
+// busy the machine is with other work.
+double ProcessCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+enum Screen { MainMenu, Shop, InGame, Pause, EndGame, Tutorial };
+
+struct DrawnGame {
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<World> world;
+    std::unique_ptr<KeyValueStore> store;
+    ControllerList controllers = GameControllers();
+    Renderer* renderer = nullptr;
+    bool windowed = false;
+
+    explicit DrawnGame(bool tutorialDue)
+    {
+        PlatformOptions options;
+        options.width = 540;
+        options.height = 960;
+        windowed = std::getenv("DISPLAY") != nullptr;
+        platform = windowed ? CreateWindowPlatform(options) : CreateHeadlessPlatform(options);
+        world = std::make_unique<World>(platform->GetClock());
+        World& w = *world;
+        w.GetLog().SetConsole(false);
+        w.GetRandom().Seed(1);
+        if (!platform->Open(w)) return;
+        auto& scenes = w.AddSystem<SceneManager>(w, LEGWORK_CONTENT_DIR);
+        w.AddSystem<PointerInput>(w);
+        w.AddSystem<PhysicsWorld>();
+        w.AddSystem<AnimationSystem>(w);
+        w.AddSystem<UISystem>(w);
+        InstallSdk(w, LEGWORK_CONTENT_DIR, true);
+        renderer = &w.AddSystem<Renderer>(w);
+        renderer->SetDisplay(platform->GetDisplay());
+        RegisterAllComponents(scenes.Registry());
+        RegisterAllAssetTypes(scenes.GetResources());
+        store = std::make_unique<KeyValueStore>(w.GetLog());
+        store->SetInt("LevelNumber", 1);
+        if (!tutorialDue) store->SetInt("DayNumber", w.Today().day);
+        w.SetService<KeyValueStore>(store.get());
+        w.SetService<ControllerList>(&controllers);
+        scenes.LoadSceneNow("Start");
+        for (int i = 0; i < 30; ++i) Frame();
+    }
+
+    ~DrawnGame()
+    {
+        if (renderer) renderer->SetDisplay(nullptr);
+    }
+
+    bool CanDraw() const { return renderer && renderer->CanDraw(); }
+
+    void Frame()
+    {
+        platform->PumpEvents(*world);
+        world->RunFrame();
+        glFinish();
+        platform->Present();
+    }
+
+    void Open(Screen screen)
+    {
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) Frame();
+        };
+        switch (screen) {
+        case MainMenu: break;
+        case Shop: UIEvents::Current->ButtonShop(); break;
+        case InGame:
+        case Tutorial: UIEvents::Current->ButtonStartGame(); break;
+        case Pause:
+            UIEvents::Current->ButtonStartGame();
+            frames(30);
+            UIEvents::Current->ButtonPauseGame();
+            break;
+        case EndGame:
+            UIEvents::Current->ButtonStartGame();
+            frames(30);
+            GameEvents::Current->LevelFailed();
+            break;
+        }
+        frames(60);  // the screen's own start, its pictures drawn, the buffers grown
+    }
+};
+
+double Percentile(std::vector<double> v, double p)
+{
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+void DrawnScreen(benchmark::State& state)
+{
+    const auto screen = static_cast<Screen>(state.range(0));
+    DrawnGame game(screen == Tutorial);
+    if (!game.CanDraw()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    game.Open(screen);
+    std::vector<double> work, interval;
+    work.reserve(size_t(state.max_iterations));
+    interval.reserve(size_t(state.max_iterations));
+    uint64_t allocs = 0;
+    double last = Now(), first = last;
+    double cpuBefore = ProcessCpu();
+    for (auto _ : state) {
+        uint64_t before = bench_alloc::Count();
+        double t0 = Now();
+        game.platform->PumpEvents(*game.world);
+        game.world->RunFrame();
+        glFinish();
+        work.push_back(Now() - t0);
+        game.platform->Present();
+        double t1 = Now();
+        interval.push_back(t1 - last);
+        last = t1;
+        allocs += bench_alloc::Count() - before;
+    }
+    double n = double(work.size());
+    state.counters["cpu_ms"] = (ProcessCpu() - cpuBefore) / n * 1e3;
+    state.counters["work_ms"] = Percentile(work, 0.5) * 1e3;
+    state.counters["p99_work_ms"] = Percentile(work, 0.99) * 1e3;
+    if (game.windowed) {
+        state.counters["p99_interval_ms"] = Percentile(interval, 0.99) * 1e3;
+        state.counters["fps"] = n / (last - first);
+    }
+    state.counters["allocs_per_frame"] = double(allocs) / n;
+    state.counters["draw_calls"] = game.renderer->Stats().drawCalls;
+}
+BENCHMARK(DrawnScreen)
+    ->ArgName("screen")
+    ->DenseRange(MainMenu, Tutorial)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,221 @@
+// How the game's frame grows with the crowd: Level10 played by the autoplayer (as bench_level
+// plays it) with 0, 10, 100 or 300 enemies more than it ships with, copies of its own enemies set
+// down around them, each running to its original's finish point. Headless ("drawn": 0) the frame
+// is the game's CPU work; drawn (1) it is a whole frame at 540x960 on the off-screen software GL
+// context, finished on the GPU side, as the window shows it.
+//
+// Per frame in play: the mean, the median and the 99th percentile of the whole frame, and the
+// autoplayer's CPU time (its Poll, timed apart) so that "game_cpu_ms" is the game alone; heap
+// allocations per frame (the frames that make a falling object may allocate). "cpu_ms" is the CPU
+// time of all the process's threads per frame, which other work on the machine does not inflate. The CPU cost of one
+// extra enemy is (game_cpu_ms(N) - game_cpu_ms(0)) / N. Run pinned: taskset -c 0 for the headless rows,
+// taskset -c 0,1 with LP_NUM_THREADS=2 for the drawn ones.
+
+#include "bench/CountingAllocator.h"
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/app/Platform.h"
+#include "engine/core/Core.h"
+#include "engine/input/PointerInput.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Render.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/sdk/SdkSystem.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/UISystem.h"
+#include "game/all/RegisterAll.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/compose/GameControllers.h"
+#include "game/enemies/Enemies.h"
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+namespace {
+
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+// CPU time of every thread of the process (the software GL's too): what a frame costs however
+// busy the machine is with other work.
+double ProcessCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The autoplayer, its time kept apart from the game's.
+class TimedPlayer final : public PointerSource {
+public:
+    explicit TimedPlayer(std::unique_ptr<AutoPlayer> player) : _player(std::move(player)) {}
+    void Poll(const Time& time, std::vector<InputEvent>& out) override
+    {
+        double t0 = ProcessCpu();
+        _player->Poll(time, out);
+        seconds += ProcessCpu() - t0;
+    }
+    const AutoPlayer& Player() const { return *_player; }
+    double seconds = 0;
+
+private:
+    std::unique_ptr<AutoPlayer> _player;
+};
+
+struct CrowdedLevel {
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<World> world;
+    std::unique_ptr<KeyValueStore> store;
+    ControllerList controllers = GameControllers();
+    TimedPlayer* player = nullptr;
+    Renderer* renderer = nullptr;
+
+    CrowdedLevel(int extraEnemies, bool drawn)
+    {
+        PlatformOptions options;
+        options.width = 540;
+        options.height = 960;
+        options.graphics = drawn;
+        platform = CreateHeadlessPlatform(options);
+        world = std::make_unique<World>(platform->GetClock());
+        World& w = *world;
+        w.GetLog().SetConsole(false);
+        w.GetRandom().Seed(1);
+        platform->Open(w);
+        auto& scenes = w.AddSystem<SceneManager>(w, LEGWORK_CONTENT_DIR);
+        auto& input = w.AddSystem<PointerInput>(w);
+        w.AddSystem<PhysicsWorld>();
+        w.AddSystem<AnimationSystem>(w);
+        w.AddSystem<UISystem>(w);
+        InstallSdk(w, LEGWORK_CONTENT_DIR, true);
+        renderer = &w.AddSystem<Renderer>(w);
+        renderer->SetNominalScreenSize(options.width, options.height);
+        if (drawn) renderer->SetDisplay(platform->GetDisplay());
+        RegisterAllComponents(scenes.Registry());
+        RegisterAllAssetTypes(scenes.GetResources());
+        store = std::make_unique<KeyValueStore>(w.GetLog());
+        store->SetInt("LevelNumber", 10);
+        store->SetInt("Difficulty", 3);
+        w.SetService<KeyValueStore>(store.get());
+        w.SetService<ControllerList>(&controllers);
+        scenes.LoadSceneNow("Start");
+        auto timed = std::make_unique<TimedPlayer>(std::make_unique<AutoPlayer>(w, 1));
+        player = timed.get();
+        input.SetSource(std::move(timed));
+        // The level comes in with the first frames; the copies join it before the start.
+        for (int i = 0; i < 5; ++i) Frame();
+        _extra = extraEnemies;
+        _shipped = Enemies();
+        TopUp();
+    }
+
+    ~CrowdedLevel()
+    {
+        if (renderer) renderer->SetDisplay(nullptr);
+    }
+
+    bool CanDraw() const { return renderer->CanDraw(); }
+
+    // Copies of the shipped enemies in rows behind each of them, a metre apart across the course;
+    // again after a lost attempt, since the level comes back as it was shipped.
+    void TopUp()
+    {
+        std::vector<EnemyView*> shipped = world->FindObjectsOfType<EnemyView>();
+        if (shipped.empty() || int(shipped.size()) > _shipped) return;
+        for (int i = 0; i < _extra; ++i) {
+            const GameObject& original = shipped[size_t(i) % shipped.size()]->GetGameObject();
+            int k = i / int(shipped.size());
+            Vector3 at = original.GetTransform().Position() + Vector3(float(k % 4) - 1.5f, 0.0f, 1.2f * float(k / 4 + 1));
+            Instantiate(original, at, original.GetTransform().Rotation(), original.Parent());
+        }
+    }
+
+    void Frame()
+    {
+        world->RunFrame();
+        if (renderer->CanDraw()) glFinish();
+        platform->Present();
+    }
+
+    int Enemies() const { return int(world->FindObjectsOfType<EnemyView>().size()); }
+
+private:
+    int _extra = 0;
+    int _shipped = 0;
+};
+
+double Percentile(std::vector<double> v, double p)
+{
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+void CrowdedLevel10(benchmark::State& state)
+{
+    const int extra = int(state.range(0));
+    const bool drawn = state.range(1) != 0;
+    CrowdedLevel level(extra, drawn);
+    if (drawn && !level.CanDraw()) {
+        state.SkipWithError("no off-screen GL context");
+        return;
+    }
+    // The menu, the tap on the start button, the first second of the run.
+    for (int i = 0; i < 200; ++i) level.Frame();
+
+    std::vector<double> frames;
+    frames.reserve(size_t(state.max_iterations));
+    double playerBefore = level.player->seconds;
+    double playerInPlay = 0;
+    uint64_t allocs = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        // Only frames in play count (a lost attempt's menu frames run untimed).
+        for (int guard = 0; guard < 3600 && !level.player->Player().Playing(); ++guard) {
+            state.PauseTiming();
+            level.Frame();
+            level.TopUp();
+            state.ResumeTiming();
+        }
+        playerBefore = level.player->seconds;
+        uint64_t before = bench_alloc::Count();
+        double t0 = Now(), c0 = ProcessCpu();
+        level.Frame();
+        frames.push_back(Now() - t0);
+        cpu += ProcessCpu() - c0;
+        allocs += bench_alloc::Count() - before;
+        playerInPlay += level.player->seconds - playerBefore;
+    }
+    double n = double(frames.size());
+    double total = 0;
+    for (double f : frames) total += f;
+    state.counters["frame_ms"] = total / n * 1e3;
+    state.counters["p50_ms"] = Percentile(frames, 0.50) * 1e3;
+    state.counters["p99_ms"] = Percentile(frames, 0.99) * 1e3;
+    state.counters["autoplayer_ms"] = playerInPlay / n * 1e3;
+    state.counters["game_cpu_ms"] = (cpu - playerInPlay) / n * 1e3;
+    state.counters["cpu_ms"] = cpu / n * 1e3;
+    state.counters["allocs_per_frame"] = double(allocs) / n;
+    state.counters["enemies"] = level.Enemies();
+}
+BENCHMARK(CrowdedLevel10)
+    ->ArgNames({"extra", "drawn"})
+    ->Args({0, 0})
+    ->Args({10, 0})
+    ->Args({100, 0})
+    ->Args({300, 0})
+    ->Args({0, 1})
+    ->Args({100, 1})
+    ->Args({300, 1})
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
