@@ -11,6 +11,7 @@
 // not inflate. Heap allocations per frame in "allocs_per_frame".
 
 #include "bench/CountingAllocator.h"
+#include "bench/Timing.h"
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/app/Platform.h"
@@ -31,24 +32,14 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace {
 
-double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+using namespace bench_timing;
 
-// CPU time of every thread of the process (the software GL's too): what a frame costs however
-// busy the machine is with other work.
-double ProcessCpu()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 enum Screen { MainMenu, Shop, InGame, Pause, EndGame, Tutorial };
 
@@ -130,13 +121,6 @@ struct DrawnGame {
         frames(60);  // the screen's own start, its pictures drawn, the buffers grown
     }
 };
-
-double Percentile(std::vector<double> v, double p)
-{
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
-}
 
 void DrawnScreen(benchmark::State& state)
 {

@@ -15,6 +15,8 @@
 // shapes, frames and settings. Runs alternate (layer, raw, raw, layer, ...); the figures are
 // medians over the runs, and "ratio" is the median of each pair's layer / raw.
 
+#include "bench/Timing.h"
+
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 
@@ -23,7 +25,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -41,12 +42,7 @@ constexpr float kMoverRadius = 0.3f, kMoverHeight = 1.8f, kMoverCircle = 8.0f, k
 constexpr float kPi = 3.14159265f;
 
 // The thread's own CPU time: other work on a shared machine does not count against either side.
-double Now()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+const auto Now = bench_timing::ThreadCpu;
 
 // ---------------------------------------------------------------- the world, as data
 
@@ -407,12 +403,7 @@ private:
 
 // ---------------------------------------------------------------- the comparison
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]));
-}
+using bench_timing::Median;
 
 void LayerAgainstRawBullet(benchmark::State& state)
 {

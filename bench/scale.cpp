@@ -12,6 +12,7 @@
 // taskset -c 0,1 with LP_NUM_THREADS=2 for the drawn ones.
 
 #include "bench/CountingAllocator.h"
+#include "bench/Timing.h"
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/app/Platform.h"
@@ -33,23 +34,13 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <memory>
 #include <vector>
 
 namespace {
 
-double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+using namespace bench_timing;
 
-// CPU time of every thread of the process (the software GL's too): what a frame costs however
-// busy the machine is with other work.
-double ProcessCpu()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 // The autoplayer, its time kept apart from the game's.
 class TimedPlayer final : public PointerSource {
@@ -149,13 +140,6 @@ private:
     int _extra = 0;
     int _shipped = 0;
 };
-
-double Percentile(std::vector<double> v, double p)
-{
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
-}
 
 void CrowdedLevel10(benchmark::State& state)
 {
