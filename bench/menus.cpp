@@ -11,20 +11,9 @@
 // not inflate. Heap allocations per frame in "allocs_per_frame".
 
 #include "bench/CountingAllocator.h"
+#include "bench/GameOnPlatform.h"
 #include "bench/Timing.h"
 
-#include "engine/animation/AnimationSystem.h"
-#include "engine/app/Platform.h"
-#include "engine/core/Core.h"
-#include "engine/input/PointerInput.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Render.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/sdk/SdkSystem.h"
-#include "engine/store/KeyValueStore.h"
-#include "engine/ui/UISystem.h"
-#include "game/all/RegisterAll.h"
-#include "game/compose/GameControllers.h"
 #include "game/core/GameEvents.h"
 #include "game/core/UIEvents.h"
 
@@ -40,51 +29,31 @@ namespace {
 
 using namespace bench_timing;
 
-
 enum Screen { MainMenu, Shop, InGame, Pause, EndGame, Tutorial };
 
 struct DrawnGame {
-    std::unique_ptr<Platform> platform;
-    std::unique_ptr<World> world;
-    std::unique_ptr<KeyValueStore> store;
-    ControllerList controllers = GameControllers();
-    Renderer* renderer = nullptr;
-    bool windowed = false;
+    GameOnPlatform game;
+    std::unique_ptr<Platform>& platform = game.platform;
+    std::unique_ptr<World>& world = game.world;
+    Renderer* renderer = game.renderer;
+    bool windowed = std::getenv("DISPLAY") != nullptr;
 
     explicit DrawnGame(bool tutorialDue)
+        : game(MakePlatform(), 540, 960, [tutorialDue](KeyValueStore& store, World& w) {
+              store.SetInt("LevelNumber", 1);
+              if (!tutorialDue) store.SetInt("DayNumber", w.Today().day);
+          })
+    {
+        if (CanDraw())
+            for (int i = 0; i < 30; ++i) Frame();
+    }
+
+    static std::unique_ptr<Platform> MakePlatform()
     {
         PlatformOptions options;
         options.width = 540;
         options.height = 960;
-        windowed = std::getenv("DISPLAY") != nullptr;
-        platform = windowed ? CreateWindowPlatform(options) : CreateHeadlessPlatform(options);
-        world = std::make_unique<World>(platform->GetClock());
-        World& w = *world;
-        w.GetLog().SetConsole(false);
-        w.GetRandom().Seed(1);
-        if (!platform->Open(w)) return;
-        auto& scenes = w.AddSystem<SceneManager>(w, LEGWORK_CONTENT_DIR);
-        w.AddSystem<PointerInput>(w);
-        w.AddSystem<PhysicsWorld>();
-        w.AddSystem<AnimationSystem>(w);
-        w.AddSystem<UISystem>(w);
-        InstallSdk(w, LEGWORK_CONTENT_DIR, true);
-        renderer = &w.AddSystem<Renderer>(w);
-        renderer->SetDisplay(platform->GetDisplay());
-        RegisterAllComponents(scenes.Registry());
-        RegisterAllAssetTypes(scenes.GetResources());
-        store = std::make_unique<KeyValueStore>(w.GetLog());
-        store->SetInt("LevelNumber", 1);
-        if (!tutorialDue) store->SetInt("DayNumber", w.Today().day);
-        w.SetService<KeyValueStore>(store.get());
-        w.SetService<ControllerList>(&controllers);
-        scenes.LoadSceneNow("Start");
-        for (int i = 0; i < 30; ++i) Frame();
-    }
-
-    ~DrawnGame()
-    {
-        if (renderer) renderer->SetDisplay(nullptr);
+        return std::getenv("DISPLAY") ? CreateWindowPlatform(options) : CreateHeadlessPlatform(options);
     }
 
     bool CanDraw() const { return renderer && renderer->CanDraw(); }

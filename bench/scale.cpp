@@ -12,22 +12,11 @@
 // taskset -c 0,1 with LP_NUM_THREADS=2 for the drawn ones.
 
 #include "bench/CountingAllocator.h"
+#include "bench/GameOnPlatform.h"
 #include "bench/Timing.h"
 
-#include "engine/animation/AnimationSystem.h"
-#include "engine/app/Platform.h"
-#include "engine/core/Core.h"
-#include "engine/input/PointerInput.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Render.h"
 #include "engine/scene/Instantiate.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/sdk/SdkSystem.h"
-#include "engine/store/KeyValueStore.h"
-#include "engine/ui/UISystem.h"
-#include "game/all/RegisterAll.h"
 #include "game/autoplay/AutoPlayer.h"
-#include "game/compose/GameControllers.h"
 #include "game/enemies/Enemies.h"
 
 #include <benchmark/benchmark.h>
@@ -60,45 +49,21 @@ private:
 };
 
 struct CrowdedLevel {
-    std::unique_ptr<Platform> platform;
-    std::unique_ptr<World> world;
-    std::unique_ptr<KeyValueStore> store;
-    ControllerList controllers = GameControllers();
+    GameOnPlatform game;
+    std::unique_ptr<Platform>& platform = game.platform;
+    std::unique_ptr<World>& world = game.world;
     TimedPlayer* player = nullptr;
-    Renderer* renderer = nullptr;
+    Renderer* renderer = game.renderer;
 
     CrowdedLevel(int extraEnemies, bool drawn)
+        : game(Headless(drawn), 540, 960, [](KeyValueStore& store, World&) {
+              store.SetInt("LevelNumber", 10);
+              store.SetInt("Difficulty", 3);  // the most objects, the shortest intervals
+          })
     {
-        PlatformOptions options;
-        options.width = 540;
-        options.height = 960;
-        options.graphics = drawn;
-        platform = CreateHeadlessPlatform(options);
-        world = std::make_unique<World>(platform->GetClock());
-        World& w = *world;
-        w.GetLog().SetConsole(false);
-        w.GetRandom().Seed(1);
-        platform->Open(w);
-        auto& scenes = w.AddSystem<SceneManager>(w, LEGWORK_CONTENT_DIR);
-        auto& input = w.AddSystem<PointerInput>(w);
-        w.AddSystem<PhysicsWorld>();
-        w.AddSystem<AnimationSystem>(w);
-        w.AddSystem<UISystem>(w);
-        InstallSdk(w, LEGWORK_CONTENT_DIR, true);
-        renderer = &w.AddSystem<Renderer>(w);
-        renderer->SetNominalScreenSize(options.width, options.height);
-        if (drawn) renderer->SetDisplay(platform->GetDisplay());
-        RegisterAllComponents(scenes.Registry());
-        RegisterAllAssetTypes(scenes.GetResources());
-        store = std::make_unique<KeyValueStore>(w.GetLog());
-        store->SetInt("LevelNumber", 10);
-        store->SetInt("Difficulty", 3);
-        w.SetService<KeyValueStore>(store.get());
-        w.SetService<ControllerList>(&controllers);
-        scenes.LoadSceneNow("Start");
-        auto timed = std::make_unique<TimedPlayer>(std::make_unique<AutoPlayer>(w, 1));
+        auto timed = std::make_unique<TimedPlayer>(std::make_unique<AutoPlayer>(*world, 1));
         player = timed.get();
-        input.SetSource(std::move(timed));
+        game.input->SetSource(std::move(timed));
         // The level comes in with the first frames; the copies join it before the start.
         for (int i = 0; i < 5; ++i) Frame();
         _extra = extraEnemies;
@@ -106,9 +71,13 @@ struct CrowdedLevel {
         TopUp();
     }
 
-    ~CrowdedLevel()
+    static std::unique_ptr<Platform> Headless(bool drawn)
     {
-        if (renderer) renderer->SetDisplay(nullptr);
+        PlatformOptions options;
+        options.width = 540;
+        options.height = 960;
+        options.graphics = drawn;
+        return CreateHeadlessPlatform(options);
     }
 
     bool CanDraw() const { return renderer->CanDraw(); }
