@@ -47,6 +47,8 @@ constexpr const char* kPlayId = "play";
 constexpr const char* kNextLevelId = "next_level";
 constexpr const char* kRestartId = "restart";
 constexpr size_t kMaxHazards = 256;
+constexpr float kSureFooting = 1.5f;  // metres of ground ahead it never gives up to dodge
+constexpr float kOncoming = 1.0f;     // an opponent running at it faster than this is dodged, not met
 constexpr float kLookAhead = 1.4f;           // seconds of hazard motion it foresees
 constexpr float kHeadingStep = 10.0f;        // degrees between the headings of the fan
 constexpr int kPlanFrames = 5;               // frames a cast of the fan is used for
@@ -251,6 +253,8 @@ void AutoPlayer::TakeInLevel()
     _finish = _world.FindObjectOfType<FinishBoxView>();
     _characters.clear();
     for (EnemyView* e : _world.FindObjectsOfType<EnemyView>()) _characters.emplace_back(e);
+    _opponentLast.assign(_characters.size(), Vector3(0.0f));
+    _oncoming.assign(_characters.size(), false);
 }
 
 void AutoPlayer::EndAttempt(bool won)
@@ -365,6 +369,7 @@ void AutoPlayer::Steer(const Time& time, std::vector<InputEvent>& out)
     auto* view = player->GetComponent<PlayerView>();
     const Vector3 p = player->GetTransform().Position();
     GatherHazards();
+    WatchOpponents(p, std::max(time.DeltaTime(), 1e-4f));
     if (view && view->State() == PlayerState::Dead && _cause.empty()) NoteWhatHit(p);
 
     // Slow time: a double tap (lift, tap, tap) when something falls close, once per attempt.
@@ -398,9 +403,9 @@ void AutoPlayer::Steer(const Time& time, std::vector<InputEvent>& out)
     // The goal: the nearest standing opponent within reach, otherwise the finish box.
     Vector3 goal = finish->GetGameObject().GetTransform().Position();
     float nearest = kEnemyReach;
-    for (const Ref<EnemyView>& ref : _characters) {
-        EnemyView* enemy = ref.Get();
-        if (!enemy) continue;
+    for (size_t i = 0; i < _characters.size(); ++i) {
+        EnemyView* enemy = _characters[i].Get();
+        if (!enemy || _oncoming[i]) continue;
         const GameObject& o = enemy->GetGameObject();
         if (!o.CompareTag(TagManager::Enemy) || enemy->State() == EnemyStates::Dead) continue;
         Vector3 e = o.GetTransform().Position();
@@ -477,6 +482,37 @@ void AutoPlayer::GatherHazards()
     }
 }
 
+void AutoPlayer::WatchOpponents(const Vector3& playerAt, float dt)
+{
+    // An opponent running at the character would touch it before a kick lands: it is dodged like
+    // a hazard. Its speed is what it covered since the last frame.
+    static const std::string kOpponent = "opponent";
+    _opponentLast.resize(_characters.size(), Vector3(0.0f));
+    _oncoming.resize(_characters.size(), false);
+    for (size_t i = 0; i < _characters.size(); ++i) {
+        EnemyView* enemy = _characters[i].Get();
+        _oncoming[i] = false;
+        if (!enemy) continue;
+        const GameObject& o = enemy->GetGameObject();
+        Vector3 e = o.GetTransform().Position();
+        Vector3 v = _framesInPlay > 1 ? (e - _opponentLast[i]) / dt : Vector3(0.0f);
+        _opponentLast[i] = e;
+        if (!o.CompareTag(TagManager::Enemy) || enemy->State() == EnemyStates::Dead) continue;
+        Vector2 toMe(playerAt.x - e.x, playerAt.z - e.z);
+        Vector2 flat(v.x, v.z);
+        float speed = glm::length(flat);
+        if (speed < kOncoming || glm::dot(flat, toMe) < 0.5f * speed * glm::length(toMe)) continue;
+        _oncoming[i] = true;
+        if (_hazards.size() >= kMaxHazards) continue;
+        Hazard h;
+        h.position = e + Vector3(0.0f, kPlayerHeight * 0.5f, 0.0f);
+        h.halfSize = Vector3(kPlayerRadius, kPlayerHeight * 0.5f, kPlayerRadius);
+        h.velocity = Vector3(v.x, 0.0f, v.z);
+        h.kind = &kOpponent;
+        _hazards.push_back(h);
+    }
+}
+
 bool AutoPlayer::GroundAt(const Vector3& at, float referenceY, float& groundY)
 {
     if (!_physics) return true;
@@ -496,7 +532,9 @@ float AutoPlayer::GroundScore(const Vector3& from, const Vector3& heading)
             float g2 = y;
             ok = GroundAt(at + side * 0.45f, y, g2) && GroundAt(at - side * 0.45f, y, g2);
         }
-        if (!ok) return -4.0f * (4.0f - d);
+        // No ground at the next steps is a fall, worse than anything a hazard threatens; further
+        // ahead it is only a way that ends.
+        if (!ok) return d <= kSureFooting ? -40.0f : -4.0f * (4.0f - d);
         y = ground;
     }
     return 0.0f;

@@ -87,6 +87,7 @@ private:
     void Steer(const Time& time, std::vector<InputEvent>& out);
     void TakeInLevel();
     void GatherHazards();
+    void WatchOpponents(const Vector3& playerAt, float dt);
     bool GroundAt(const Vector3& at, float referenceY, float& groundY);
     // 0 when the ground carries a run along `heading` for a few steps, less the sooner it ends.
     float GroundScore(const Vector3& from, const Vector3& heading);
@@ -140,6 +141,8 @@ private:
     Ref<MainController> _main;
     Ref<FinishBoxView> _finish;
     std::vector<Ref<EnemyView>> _characters;
+    std::vector<Vector3> _opponentLast;  // by character: where it stood last frame
+    std::vector<bool> _oncoming;         // by character: running at the player now
     std::vector<Hazard> _hazards;  // what the hazard markers show this frame
     std::vector<const Hazard*> _nearHazards;  // of those, the ones close enough to matter
 

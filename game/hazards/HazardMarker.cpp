@@ -92,8 +92,11 @@ Vector3 HazardMarker::HalfSize() const
     } else if (auto* sphere = dynamic_cast<const SphereCollider*>(collider)) {
         local = Vector3(sphere->Radius() * std::max({scale.x, scale.y, scale.z}));
     } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(collider)) {
+        // Round across, long along its own axis.
         float s = std::max({scale.x, scale.y, scale.z});
-        local = Vector3(std::max(capsule->Radius(), capsule->Height() * 0.5f) * s);
+        local = Vector3(capsule->Radius() * s);
+        int axis = std::clamp(capsule->Direction(), 0, 2);
+        local[axis] = std::max(capsule->Radius(), capsule->Height() * 0.5f) * s;
     }
     // The box of the turned shape, along the world's axes.
     glm::mat3 r = glm::mat3_cast(t.Rotation());

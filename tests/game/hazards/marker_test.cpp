@@ -36,7 +36,7 @@ TEST_F(HazardMarkerTest, ShowsTheWorldBoxOfTurnedAndScaledShapes)
 
     auto* log = Find("Log")->GetComponent<HazardMarker>();
     EXPECT_EQ(log->Kind(), "log");
-    EXPECT_GE(log->HalfSize().x, 1.5f - 1e-4f) << "covers the capsule's length";
+    ExpectNear(log->HalfSize(), Vector3(1.5f, 0.5f, 0.5f), 1e-4f, "long along its axis, round across");
 
     auto* trigger = Find("Trigger")->GetComponent<HazardMarker>();
     EXPECT_EQ(trigger->Kind(), "hazard") << "the default kind";
