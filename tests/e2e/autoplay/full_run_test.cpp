@@ -59,8 +59,8 @@ TEST_F(GameRun, TheAutoplayerWinsEveryLevelInOrderThenTheFirstChallengeLevels)
         coins += a.coins;
         kills += a.kills;
         if (a.won) {
-            // Level9's climbs take the autoplayer four tries with this seed here; two more leave room
-            // for small differences between machines.
+            // The hardest levels take the autoplayer two or three tries with some seeds; the bound
+            // leaves room for differences between machines.
             EXPECT_LE(tries, 6) << "attempts for one level";
             tries = 0;
             wins.push_back(a.level);

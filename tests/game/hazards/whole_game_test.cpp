@@ -146,9 +146,13 @@ TEST_F(WholeGameTest, ADoubleTapWhileRunningSlowsTheFallingObjectsForThreeSecond
 {
     Build(/*pictures=*/false);
     ASSERT_NE(main->PlayerObject(), nullptr);
+    // The spawner raised high above the course, so that the hardest pack (six crates, 0.44 s
+    // apart) still has crates in the air when slow time is there (once the player has been about
+    // for three seconds) and after its three seconds.
+    GameObject* spawner = world->FindObject("Crate Spawner");
+    ASSERT_NE(spawner, nullptr);
+    spawner->GetTransform().SetPosition(spawner->GetTransform().Position() + Vector3(0.0f, 30.0f, 0.0f));
     StartLevel();
-    // Slow time is there once the player has been about for three seconds; the hardest pack
-    // (nine crates, 0.44 s apart) keeps crates in the air until then.
     while (Now() < 3.2) Frames(1);
     InputEvents::current->TouchBeganEvent(kDown);
     Hold(10);
