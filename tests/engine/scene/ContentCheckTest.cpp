@@ -1,9 +1,8 @@
-// The content check over deliberately broken files, and over the game's real content.
+// The content check over deliberately broken files and clean ones (the game's own content is
+// checked in tests/e2e/levels).
 
 #include "SceneTestKit.h"
 
-#include "game/all/RegisterAll.h"
-#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 
@@ -69,27 +68,4 @@ TEST(ContentCheckTest, CleanContentHasNoProblems)
     auto problems = CheckContent(FixtureDir("good"), setup);
     EXPECT_TRUE(problems.empty()) << problems.front();
     EXPECT_EQ(CheckContent(FixtureDir("nowhere"), setup).size(), 1u);
-}
-
-// The game's own content, with every room's types, must stay free of warnings.
-TEST(ContentCheckTest, TheGamesContentIsClean)
-{
-    auto problems =
-        CheckContent(LEGWORK_CONTENT_DIR, {&RegisterAllComponents, &RegisterAllAssetTypes, &CheckAllSettingsFiles});
-    std::string all;
-    for (const auto& p : problems) all += p + "\n";
-    EXPECT_TRUE(problems.empty()) << all;
-}
-
-// Settings under config/ are content too: the check reads them as the game does.
-TEST(ContentCheckTest, ABrokenSettingsFileIsReported)
-{
-    TempFolder content("legwork-content");
-    std::filesystem::create_directories(content / "scenes");
-    std::filesystem::create_directories(content / "config");
-    std::ofstream(content / "config" / "sdk.json") << "{\n  // fine so far\n  \"ads\": {\"bannerId\" 1}\n}";
-    auto problems = CheckContent(content.Path().string(),
-                                 {&RegisterAllComponents, &RegisterAllAssetTypes, &CheckAllSettingsFiles});
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find("config/sdk.json is not valid JSON (line 3, column"), std::string::npos) << problems[0];
 }
