@@ -11,6 +11,8 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
 
+#include "tests/support/HeadlessGL.h"
+
 #include <gtest/gtest.h>
 
 
@@ -27,18 +29,10 @@ protected:
 
     void SetUp() override
     {
-        PlatformOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.graphics = true;
-        platform = CreateHeadlessPlatform(options);
-        world = std::make_unique<World>(platform->GetClock());
-        world->GetLog().SetConsole(false);
-        platform->Open(*world);
+        OpenHeadlessGL(platform, world, kWidth, kHeight);
         scenes = &world->AddSystem<SceneManager>(*world, LEGWORK_CONTENT_DIR);
         world->AddSystem<AnimationSystem>(*world);
-        renderer = &world->AddSystem<Renderer>(*world);
-        renderer->SetDisplay(platform->GetDisplay());
+        renderer = &AddRenderer(*platform, *world);
         if (!renderer->CanDraw()) GTEST_SKIP() << "no off-screen GL context here";
         RegisterRenderComponents(scenes->Registry());
         RegisterAnimationComponents(scenes->Registry());
@@ -65,8 +59,7 @@ protected:
 
     void TearDown() override
     {
-        world.reset();
-        platform.reset();
+        CloseHeadlessGL(platform, world);
     }
 
     // The camera looks at the character from `from`, the sun shines from over its shoulder.

@@ -7,6 +7,8 @@
 #include "engine/core/Core.h"
 #include "engine/render/Render.h"
 
+#include "tests/support/HeadlessGL.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,17 +20,8 @@ protected:
 
     void SetUp() override
     {
-        PlatformOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.graphics = true;
-        options.gles = UseGles();
-        platform = CreateHeadlessPlatform(options);
-        world = std::make_unique<World>(platform->GetClock());
-        world->GetLog().SetConsole(false);
-        platform->Open(*world);
-        renderer = &world->AddSystem<Renderer>(*world);
-        renderer->SetDisplay(platform->GetDisplay());
+        OpenHeadlessGL(platform, world, kWidth, kHeight, UseGles());
+        renderer = &AddRenderer(*platform, *world);
         if (!renderer->CanDraw()) GTEST_SKIP() << "no off-screen GL context here";
     }
 
@@ -37,8 +30,7 @@ protected:
 
     void TearDown() override
     {
-        world.reset();  // before the context goes
-        platform.reset();
+        CloseHeadlessGL(platform, world);
     }
 
     // Runs one frame and returns the picture it drew.

@@ -8,6 +8,8 @@
 #include "engine/sdk/SdkSystem.h"
 #include "engine/ui/UI.h"
 
+#include "tests/support/HeadlessGL.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -131,19 +133,11 @@ class HouseAdPictures : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PlatformOptions options;
-        options.width = 540;
-        options.height = 960;
-        options.graphics = true;
-        platform = CreateHeadlessPlatform(options);
-        world = std::make_unique<World>(platform->GetClock());
-        world->GetLog().SetConsole(false);
-        platform->Open(*world);
+        OpenHeadlessGL(platform, world, 540, 960);
         world->AddSystem<UISystem>(*world);
         sdk = &world->AddSystem<SdkSystem>(*world, QuickAds(), ShippedCatalog(world->GetLog()),
                                            std::string(LEGWORK_CONTENT_DIR) + "/resources");
-        renderer = &world->AddSystem<Renderer>(*world);
-        renderer->SetDisplay(platform->GetDisplay());
+        renderer = &AddRenderer(*platform, *world);
         if (!renderer->CanDraw()) GTEST_SKIP() << "no off-screen GL context here";
         GameObject& sky = world->CreateObject("look");
         sky.AddComponent<RenderSettings>().SetSky({0.35f, 0.55f, 0.85f, 1.0f}, {0.75f, 0.85f, 0.95f, 1.0f});
@@ -153,8 +147,7 @@ protected:
     }
     void TearDown() override
     {
-        world.reset();
-        platform.reset();
+        CloseHeadlessGL(platform, world);
     }
     Image Frames(double seconds)
     {

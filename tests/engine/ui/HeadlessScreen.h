@@ -10,6 +10,8 @@
 #include "engine/scene/Scenes.h"
 #include "engine/ui/UI.h"
 
+#include "tests/support/HeadlessGL.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,27 +32,18 @@ class HeadlessScreen {
 public:
     HeadlessScreen(int width, int height)
     {
-        PlatformOptions options;
-        options.width = width;
-        options.height = height;
-        options.graphics = true;
-        platform = CreateHeadlessPlatform(options);
-        world = std::make_unique<World>(platform->GetClock());
-        world->GetLog().SetConsole(false);
-        platform->Open(*world);
+        OpenHeadlessGL(platform, world, width, height);
         scenes = &world->AddSystem<SceneManager>(*world, LEGWORK_CONTENT_DIR);
         RegisterUIComponents(scenes->Registry());
         RegisterUIAssetTypes(scenes->GetResources());
         world->AddSystem<PointerInput>(*world);
         ui = &world->AddSystem<UISystem>(*world);
-        renderer = &world->AddSystem<Renderer>(*world);
-        renderer->SetDisplay(platform->GetDisplay());
+        renderer = &AddRenderer(*platform, *world);
     }
     ~HeadlessScreen()
     {
         renderer->SetDisplay(nullptr);
-        world.reset();
-        platform.reset();
+        CloseHeadlessGL(platform, world);
     }
     bool CanDraw() const { return platform->GetDisplay() != nullptr; }
 
