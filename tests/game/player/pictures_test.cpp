@@ -5,6 +5,7 @@
 
 #include "PlayerFixture.h"
 
+#include "tests/support/HeadlessGL.h"
 #include "tests/support/PictureTools.h"
 #include "engine/app/Platform.h"
 #include "engine/render/Render.h"
@@ -23,19 +24,11 @@ protected:
 
     void SetUp() override
     {
-        PlatformOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.graphics = true;
-        platform = CreateHeadlessPlatform(options);
-        world = std::make_unique<World>(platform->GetClock());
-        world->GetLog().SetConsole(false);
-        platform->Open(*world);
+        OpenHeadlessGL(platform, world, kWidth, kHeight);
         scenes = &world->AddSystem<SceneManager>(*world, LEGWORK_CONTENT_DIR);
         physics = &world->AddSystem<PhysicsWorld>();
         world->AddSystem<AnimationSystem>(*world);
-        renderer = &world->AddSystem<Renderer>(*world);
-        renderer->SetDisplay(platform->GetDisplay());
+        renderer = &AddRenderer(*platform, *world);
         if (!renderer->CanDraw()) GTEST_SKIP() << "no off-screen GL context here";
         RegisterAllComponents(scenes->Registry());
         RegisterAllAssetTypes(scenes->GetResources());
@@ -70,8 +63,7 @@ protected:
 
     void TearDown() override
     {
-        world.reset();
-        platform.reset();
+        CloseHeadlessGL(platform, world);
     }
 
     // The camera looks at `target` from `from`; the sun shines from over its shoulder.

@@ -19,6 +19,8 @@
 #include "game/core/UIEvents.h"
 #include "game/services/ADS.h"
 
+#include "tests/support/HeadlessGL.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -30,14 +32,7 @@ class AdsInGame : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PlatformOptions options;
-        options.width = 540;
-        options.height = 960;
-        options.graphics = true;
-        platform = CreateHeadlessPlatform(options);
-        world = std::make_unique<World>(platform->GetClock());
-        world->GetLog().SetConsole(false);
-        platform->Open(*world);
+        OpenHeadlessGL(platform, world, 540, 960);
 
         std::string content = LEGWORK_CONTENT_DIR;
         auto& scenes = world->AddSystem<SceneManager>(*world, content);
@@ -46,8 +41,7 @@ protected:
         world->AddSystem<AnimationSystem>(*world);
         world->AddSystem<UISystem>(*world);
         sdk = &InstallSdk(*world, content, false);
-        renderer = &world->AddSystem<Renderer>(*world);
-        renderer->SetDisplay(platform->GetDisplay());
+        renderer = &AddRenderer(*platform, *world);
         if (!renderer->CanDraw()) GTEST_SKIP() << "no off-screen GL context here";
 
         RegisterAllComponents(scenes.Registry());

@@ -13,6 +13,7 @@
 #include "game/all/RegisterAll.h"
 #include "game/core/GameCore.h"
 #include "game/ui/GameUI.h"
+#include "tests/support/HeadlessGL.h"
 #include "tests/support/PictureTools.h"
 
 #include <gtest/gtest.h>
@@ -31,21 +32,13 @@ class ScreenPictures {
 public:
     ScreenPictures(int width, int height)
     {
-        PlatformOptions options;
-        options.width = width;
-        options.height = height;
-        options.graphics = true;
-        platform = CreateHeadlessPlatform(options);
-        world = std::make_unique<World>(platform->GetClock());
-        world->GetLog().SetConsole(false);
-        platform->Open(*world);
+        OpenHeadlessGL(platform, world, width, height);
         scenes = &world->AddSystem<SceneManager>(*world, LEGWORK_CONTENT_DIR);
         RegisterAllComponents(scenes->Registry());
         RegisterAllAssetTypes(scenes->GetResources());
         world->AddSystem<PhysicsWorld>();
         ui = &world->AddSystem<UISystem>(*world);
-        renderer = &world->AddSystem<Renderer>(*world);
-        renderer->SetDisplay(platform->GetDisplay());
+        renderer = &AddRenderer(*platform, *world);
         store = std::make_unique<KeyValueStore>(world->GetLog());
         world->SetService<KeyValueStore>(store.get());
         world->SetService<ControllerList>(&controllers);
@@ -54,8 +47,7 @@ public:
     ~ScreenPictures()
     {
         renderer->SetDisplay(nullptr);
-        world.reset();
-        platform.reset();
+        CloseHeadlessGL(platform, world);
     }
 
     bool Load()
