@@ -62,17 +62,18 @@ int main(int argc, char** argv)
     }
 
     // Headless runs default to one frame (an autoplay run until it is done); a window runs until it
-    // is closed.
+    // is closed. An autoplay run with a picture and no frame count draws the last frame of the run,
+    // the end screen of its last level.
     int frames = options.frames;
     if (frames < 0 && (options.headless || picture) && !options.autoplay) frames = 1;
-    if (picture && frames < 1) frames = 1;
+    if (picture && frames == 0) frames = 1;
 
     int exitCode = 0;
     for (int frame = 1; (frames < 0 || frame <= frames) && !world.QuitRequested(); ++frame) {
         platform->PumpEvents(world);
         if (world.QuitRequested()) break;
         world.RunFrame();
-        if (picture && frame == frames) {
+        if (picture && (frame == frames || world.QuitRequested())) {
             Image image = renderer ? renderer->ReadScreen() : Image{};
             if (image.Empty()) {
                 log.Warning("Nothing was drawn, so no picture was written to {}", options.screenshotPath);

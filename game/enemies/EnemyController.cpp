@@ -120,7 +120,10 @@ void EnemyController::KillEnemy(EnemyView& enemy)
     SetEnemyState(enemy, EnemyStates::Dead);
     enemy.GetGameObject().SetTag(TagManager::DeadEnemy);
     // Only the blow that kills throws the body; a hit on a ragdoll leaves it lying.
-    if (!wasDead) ThrowFromPlayer(enemy);
+    if (!wasDead) {
+        ThrowFromPlayer(enemy);
+        Main().GetLog().Info("{} was kicked down", enemy.GetGameObject().Name());
+    }
     if (GameEvents* events = GameEvents::Current) events->EnemyKilled(enemy);
 }
 

@@ -111,6 +111,7 @@ void UIController::SwitchUI(UIState state)
     const std::array<BaseMenuView*, 5> screens = {_mainMenu.Get(), _inGame.Get(), _pauseMenu.Get(),
                                                   _endGameMenu.Get(), _shopMenu.Get()};
     static constexpr std::array<const char*, 5> kNames = {"main menu", "in-game", "pause", "end-game", "shop"};
+    Main().GetLog().Info("UI: the {} screen", kNames[shown]);
     for (int i = 0; i < 5; ++i) {
         BaseMenuView* screen = screens[i];
         if (!screen) {
