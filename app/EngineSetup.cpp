@@ -2,6 +2,8 @@
 
 #include "engine/app/CommandLine.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/app/Haptics.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/PointerInput.h"
 #include "engine/input/ScriptedPointerSource.h"
@@ -42,4 +44,14 @@ void SetUpEngine(World& world, const CommandLine& options)
     // Cameras and rendering, last: they show what the frame made.
     auto& renderer = world.AddSystem<Renderer>(world);
     renderer.SetNominalScreenSize(options.width, options.height);
+
+    // Sound after the cameras, so the listener stands where this frame's camera stands. Headless
+    // runs hear nothing unless a test asks for the WAV file.
+    if (!world.GetSystem<AudioSystem>()) {
+        AudioOutputKind output = AudioOutputKind::Null;
+        if (!options.audioOutPath.empty()) output = AudioOutputKind::WavFile;
+        else if (!options.headless && !options.mute) output = AudioOutputKind::Device;
+        world.AddSystem<AudioSystem>(world, output, options.audioOutPath);
+    }
+    if (!world.GetSystem<Haptics>()) world.AddSystem<Haptics>();
 }

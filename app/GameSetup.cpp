@@ -9,6 +9,7 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/all/RegisterAll.h"
 #include "game/compose/GameControllers.h"
+#include "game/core/GameSettings.h"
 
 #include <memory>
 #include <string>
@@ -19,9 +20,10 @@ namespace {
 // object, so the store is still open while the last components go (and flushes when it closes).
 class GameServices final : public WorldSystem {
 public:
-    GameServices(Log& log, const std::string& storePath) : store(log, storePath) {}
+    GameServices(Log& log, const std::string& storePath) : store(log, storePath), settings(&store, log) {}
     KeyValueStore store;
     ControllerList controllers = GameControllers();
+    GameSettings settings;
 };
 
 const char* const kStartScene = "Start";
@@ -45,6 +47,7 @@ bool SetUpGame(World& world, const CommandLine& options)
     auto& services = world.AddSystem<GameServices>(log, storePath);
     world.SetService<KeyValueStore>(&services.store);
     world.SetService<ControllerList>(&services.controllers);
+    world.SetService<GameSettings>(&services.settings);
 
     if (!scenes->LoadSceneNow(kStartScene)) {
         log.Warning("The start scene {} could not be loaded; the game cannot start", kStartScene);

@@ -301,7 +301,9 @@ def run():
         p = t / T
         return (0.015 * math.sin(2 * math.pi * p), 0.03 * max(0.0, math.sin(4 * math.pi * (p - 0.33))), 0)
 
-    make_clip("Run", T, True, pose_at, 36, hips_at=hips_at)
+    # A footstep sound as each foot lands: the left at the cycle's start, the right half a stride on.
+    steps = [(round(T * 0.02, 3), "OnFootstep"), (round(T * 0.52, 3), "OnFootstep")]
+    make_clip("Run", T, True, pose_at, 36, hips_at=hips_at, events=steps)
 
 
 def walk():

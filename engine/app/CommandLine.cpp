@@ -74,6 +74,11 @@ std::optional<std::string> CommandLine::Parse(int argc, const char* const* argv)
         } else if (a == "--input") {
             if (!path(v)) return "--input needs a path";
             inputScript = v;
+        } else if (a == "--audio-out") {
+            if (!path(v)) return "--audio-out needs a path";
+            audioOutPath = v;
+        } else if (a == "--mute") {
+            mute = true;
         } else if (a == "--demo") {
             demo = true;
         } else if (a == "--content") {
@@ -101,6 +106,8 @@ std::string CommandLine::Usage()
            "  --levels N          with --autoplay: how many levels to play\n"
            "  --content DIR       load content from DIR\n"
            "  --input PATH        play the pointer actions of a JSON script\n"
+           "  --audio-out PATH    write what the game plays to a WAV file instead of the sound device\n"
+           "  --mute              no sound device\n"
            "  --demo              show the built-in demo scene instead of the game\n"
            "  --help              show this text\n";
 }

@@ -16,6 +16,8 @@ struct CommandLine {
     std::string logPath;
     std::string screenshotPath;
     std::string contentDir;   // empty: the built-in content folder
+    std::string audioOutPath; // the mix goes to this WAV file (tests listen to it)
+    bool mute = false;        // no sound device (headless runs never open one)
     std::string inputScript;  // a JSON timeline of pointer actions to play (see ScriptedPointerSource)
     bool demo = false;        // show the built-in demo scene instead of the game
     bool autoplay = false;

@@ -169,7 +169,10 @@ void UISystem::ProcessPointers(std::span<const PointerSample> pointers)
     for (size_t i = 0; i < clickCount; ++i) {
         Ref<Button> target = _clicks[i];
         _clicks[i].Reset();
-        if (Button* b = target.Get()) b->Click();
+        Button* b = target.Get();
+        if (!b || !b->CanBeClicked()) continue;
+        OnButtonClicked.Raise();
+        b->Click();
     }
 }
 

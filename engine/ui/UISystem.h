@@ -10,6 +10,7 @@
 // release must come over that same button, which must still be clickable. Each finger and the
 // mouse are tracked on their own. Main thread only.
 
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/render/RenderOverlay.h"
@@ -76,6 +77,9 @@ public:
     void RemoveCanvas(Canvas& canvas);
     // The top-level canvases in draw order.
     std::span<Canvas* const> Canvases();
+
+    // Raised before the listeners of every button a pointer clicks (the game's tap sound).
+    Event<> OnButtonClicked;
 
     // --- WorldSystem / RenderOverlay ---
     void BeginFrame() override;

@@ -1,6 +1,7 @@
 #include "game/all/RegisterAll.h"
 
 #include "engine/animation/Animation.h"
+#include "engine/audio/RegisterAudio.h"
 #include "engine/physics/RegisterPhysics.h"
 #include "engine/render/RegisterRenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -16,6 +17,7 @@
 #include "game/player/RegisterPlayer.h"
 #include "game/services/ServicesComponents.h"
 #include "game/skins/SkinsComponents.h"
+#include "game/sound/SoundComponents.h"
 #include "game/ui/ScreenComponents.h"
 
 // One include and one call per room, in folder order.
@@ -23,6 +25,7 @@
 void RegisterAllComponents(ComponentRegistry& registry)
 {
     RegisterAnimationComponents(registry);
+    RegisterAudioComponents(registry);
     RegisterPhysicsComponents(registry);
     RegisterRenderComponents(registry);
     RegisterUIComponents(registry);
@@ -34,12 +37,14 @@ void RegisterAllComponents(ComponentRegistry& registry)
     RegisterPlayerComponents(registry);
     RegisterServicesComponents(registry);
     RegisterSkinsComponents(registry);
+    RegisterSoundComponents(registry);
     RegisterGameUIComponents(registry);
 }
 
 void RegisterAllAssetTypes(Resources& resources)
 {
     RegisterAnimationAssetTypes(resources);
+    RegisterAudioAssetTypes(resources);
     RegisterUIAssetTypes(resources);
     RegisterHazardsAssetTypes(resources);
     RegisterSdkAssetTypes(resources);
