@@ -14,6 +14,16 @@ class AudioSource : public Component {
 public:
     static void Describe(Fields& f);
 
+    // For sources made in code; takes effect at the next Play.
+    void SetClip(Asset<AudioClip> clip) { _clip = std::move(clip); }
+    void SetSpatial(bool spatial, float minDistance, float maxDistance)
+    {
+        _spatial = spatial;
+        _minDistance = minDistance;
+        _maxDistance = maxDistance;
+    }
+    void SetLoop(bool loop) { _loop = loop; }
+
     void Play();
     void Stop();
     bool IsPlaying();

@@ -19,16 +19,6 @@ constexpr float kPanDepth = 0.7f;
 
 float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-// Above the knee the mix bends smoothly towards full scale instead of clipping.
-float Limit(float x)
-{
-    constexpr float kKnee = 0.85f;
-    float a = std::fabs(x);
-    if (a <= kKnee) return x;
-    float bent = kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee));
-    return x < 0 ? -bent : bent;
-}
-
 }  // namespace
 
 struct Mixer::Voice {
@@ -63,6 +53,7 @@ struct Mixer::MusicSlot {
 
 Mixer::Mixer(int sampleRate, Log& log) : _sampleRate(sampleRate > 0 ? sampleRate : 44100), _log(log)
 {
+    _limiterRelease = std::exp(-1.0f / (0.15f * static_cast<float>(_sampleRate)));
     _busGain.fill(1.0f);
     _busPitch.fill(1.0f);
     _voices.resize(kMaxVoices);
@@ -404,5 +395,21 @@ void Mixer::Mix(float* out, int frames)
         if (v.active) MixVoice(v, out, frames);
     for (MusicSlot& m : _music)
         if (m.active && m.decoder) MixMusic(m, out, frames);
-    for (int i = 0; i < 2 * frames; ++i) out[i] = Limit(out[i]);
+    Limit(out, frames);
+}
+
+// A peak limiter: when the mix would pass the ceiling its gain drops at once to hold it there,
+// then recovers over a fraction of a second, so a pile of loud hits never clips.
+void Mixer::Limit(float* out, int frames)
+{
+    constexpr float kCeiling = 0.95f;
+    for (int f = 0; f < frames; ++f) {
+        float peak = std::max(std::fabs(out[2 * f]), std::fabs(out[2 * f + 1]));
+        _limiterEnvelope = std::max(peak, _limiterEnvelope * _limiterRelease);
+        if (_limiterEnvelope > kCeiling) {
+            float g = kCeiling / _limiterEnvelope;
+            out[2 * f] *= g;
+            out[2 * f + 1] *= g;
+        }
+    }
 }

@@ -108,6 +108,7 @@ private:
     void MixMusic(MusicSlot& m, float* out, int frames);
     bool RefillMusic(MusicSlot& m);
     void CloseMusic(MusicSlot& m);
+    void Limit(float* out, int frames);
 
     int _sampleRate;
     Log& _log;
@@ -118,4 +119,6 @@ private:
     std::vector<MusicSlot> _music;
     uint32_t _nextGeneration = 1;
     uint64_t _startCounter = 0;
+    float _limiterEnvelope = 0.0f;
+    float _limiterRelease = 0.0f;
 };

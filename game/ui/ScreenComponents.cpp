@@ -10,6 +10,8 @@
 #include "game/ui/LevelProgressView.h"
 #include "game/ui/MainMenuView.h"
 #include "game/ui/PauseMenuView.h"
+#include "game/ui/SettingSwitch.h"
+#include "game/ui/SettingsMenuView.h"
 #include "game/ui/ShopItemUIView.h"
 #include "game/ui/ShopMenuView.h"
 #include "game/ui/SlowTimeView.h"
@@ -26,4 +28,6 @@ void RegisterGameUIComponents(ComponentRegistry& registry)
     registry.Register<ShopItemUIView>("ShopItemUIView");
     registry.Register<LevelProgressView>("LevelProgressView");
     registry.Register<SlowTimeView>("SlowTimeView");
+    registry.Register<SettingsMenuView>("SettingsMenuView");
+    registry.Register<SettingSwitch>("SettingSwitch");
 }

@@ -1,12 +1,13 @@
 // The screen set laid out on every window shape from a tall 9:21 phone to a 4:3 tablet and on
-// landscape windows, in every state: labels fit their boxes (with large amounts of money in them),
-// buttons take touches over at least 48 dp, stay on the screen and above the ad banner that this
+// landscape windows, in every state (the settings panel over the menu and the pause screen too):
+// labels fit their boxes (with large amounts of money in them), buttons take touches over at least 48 dp, stay on the screen and above the ad banner that this
 // screen would get, never take each other's touches and never cover a label outside them; the end
 // screen keeps the middle of the screen clear for the dancer.
 
 #include "ScreensFixture.h"
 
 #include "engine/sdk/HouseAdNetwork.h"
+#include "game/ui/SettingsMenuView.h"
 
 #include <functional>
 
@@ -62,11 +63,25 @@ TEST(ScreenLayout, LabelsFitAndButtonsAreLargeSeparateAndAboveTheBannerOnEveryWi
     struct State {
         const char* name;
         std::function<void(ScreensWorld&)> enter;
+        // Only the buttons under this panel take touches (it covers the screen beneath).
+        std::string onTop = "";
     };
+    auto settings = [](ScreensWorld& s) { s.world.FindObjectOfType<SettingsMenuView>(true)->Show(); };
+    auto closeSettings = [](ScreensWorld& s) { s.world.FindObjectOfType<SettingsMenuView>(true)->Hide(); };
     const std::vector<State> states = {
         {"main menu", [](ScreensWorld&) {}},
-        {"in game with the tutorial", [](ScreensWorld& s) { s.uiEvents->ButtonStartGame(); }},
+        {"settings over the main menu", settings, "Ui/Settings/"},
+        {"in game with the tutorial", [&](ScreensWorld& s) {
+             closeSettings(s);
+             s.uiEvents->ButtonStartGame();
+         }},
         {"paused", [](ScreensWorld& s) { s.uiEvents->ButtonPauseGame(); }},
+        {"settings over the pause screen", settings, "Ui/Settings/"},
+        {"resumed and paused again", [&](ScreensWorld& s) {
+             closeSettings(s);
+             s.uiEvents->ButtonResumeGame();
+             s.uiEvents->ButtonPauseGame();
+         }},
         {"won", [](ScreensWorld& s) { s.game->LevelComplete(); }},
         {"lost", [](ScreensWorld& s) { s.game->LevelFailed(); }},
         {"shop", [](ScreensWorld& s) {
@@ -107,7 +122,7 @@ TEST(ScreenLayout, LabelsFitAndButtonsAreLargeSeparateAndAboveTheBannerOnEveryWi
                     const float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) / 2.0f : r.x + r.width - w;
                     labels.push_back({PathOf(*object), rt->Rect(), {x, r.y + (r.height - h) / 2.0f, w, h}, {}});
                 }
-                if (auto* button = object->GetComponent<Button>())
+                if (auto* button = object->GetComponent<Button>(); button && PathOf(*object).starts_with(state.onTop))
                     buttons.push_back({PathOf(*object), rt->Rect(), rt->ScreenRect(), TouchArea(rt->Rect(), button->MinTouchSize())});
             }
             EXPECT_FALSE(buttons.empty());
@@ -115,6 +130,9 @@ TEST(ScreenLayout, LabelsFitAndButtonsAreLargeSeparateAndAboveTheBannerOnEveryWi
                 EXPECT_GE(buttons.size(), 10u) << "the close button and nine tiles";
             }
             const float banner = static_cast<float>(HouseAdNetwork::SmartBannerHeight(int(size.x), int(size.y)));
+            if (!state.onTop.empty()) {
+                EXPECT_EQ(buttons.size(), 4u) << "three switches and the close button";
+            }
             for (size_t i = 0; i < buttons.size(); ++i) {
                 const Element& b = buttons[i];
                 EXPECT_GE(b.screenRect.x, 0.0f) << b.path;

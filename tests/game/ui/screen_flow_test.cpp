@@ -31,7 +31,7 @@ TEST_F(ScreenFlow, TheScreenSetHoldsEveryPanelInactiveAndRegistersEachScreen)
         EXPECT_FALSE(child.active.value_or(true)) << child.name << " must start inactive: Hide does nothing on a screen never shown";
         panels.push_back(child.name);
     }
-    EXPECT_EQ(panels, (Lines{"MainMenu", "InGame", "Pause", "EndGame", "Shop", "Tutorial"}));
+    EXPECT_EQ(panels, (Lines{"MainMenu", "InGame", "Pause", "EndGame", "Shop", "Tutorial", "Settings"}));
 
     StartAndRecord();
     EXPECT_NE(controller->MainMenu(), nullptr);
