@@ -23,6 +23,26 @@ public:
     }
 };
 
+// The run clip's footstep events (the game plays a step sound on each), with how high the lower
+// sole was when each came.
+class Footsteps : public Component, public AnimationEventReceiver {
+public:
+    std::vector<float> soleHeights;
+    bool OnAnimationEvent(std::string_view f) override
+    {
+        if (f != "OnFootstep") return false;
+        Animator* a = GetGameObject().GetComponent<Animator>();
+        float low = 1e9f;
+        for (HumanBodyBones foot : {HumanBodyBones::LeftFoot, HumanBodyBones::RightFoot}) {
+            const Transform& t = *a->GetBoneTransform(foot);
+            for (Vector3 p : {Vector3(0, -0.08f, -0.07f), Vector3(0, -0.08f, 0.06f), Vector3(0, -0.08f, 0.18f)})
+                low = std::min(low, t.TransformPoint(p).y);
+        }
+        soleHeights.push_back(low);
+        return true;
+    }
+};
+
 class HumanoidContent : public ::testing::Test {
 protected:
     static constexpr double kStep = 1.0 / 60.0;
@@ -46,6 +66,7 @@ protected:
         auto prefab = scenes.GetResources().LoadAsset<Prefab>("Characters/Humanoid");
         GameObject* model = Instantiate(world, prefab, position, math::Identity());
         EXPECT_NE(model, nullptr);
+        model->AddComponent<Footsteps>();
         return *model;
     }
     void Frames(int n)
@@ -168,6 +189,21 @@ TEST_F(HumanoidContent, WalksAndRunsWithTheFeetWeightedExactlyWhilePlanted)
             EXPECT_GT(free[side], 10) << "speed " << speed;
         }
     }
+    EXPECT_EQ(log.Warnings(), 0);
+}
+
+TEST_F(HumanoidContent, EachRunningStepSoundsAsAFootLands)
+{
+    GameObject& model = Spawn();
+    Animator& a = AnimatorOf(model);
+    a.SetFloat("VectorSpeedMagnitude", 0.7f);
+    Frames(30);
+    auto& steps = model.GetComponent<Footsteps>()->soleHeights;
+    steps.clear();
+    Frames(120);  // two seconds: about three strides of two steps
+    EXPECT_GE(steps.size(), 5u);
+    EXPECT_LE(steps.size(), 7u);
+    for (float h : steps) EXPECT_LT(h, 0.03f) << "a foot is on the ground when its step is heard";
     EXPECT_EQ(log.Warnings(), 0);
 }
 

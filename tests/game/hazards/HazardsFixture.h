@@ -6,6 +6,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/physics/Physics.h"
+#include "engine/audio/RegisterAudio.h"
 #include "engine/physics/RegisterPhysics.h"
 #include "engine/scene/Scenes.h"
 #include "engine/store/KeyValueStore.h"
@@ -101,6 +102,9 @@ protected:
         RegisterCoreComponents(scenes->Registry());
         RegisterHazardsComponents(scenes->Registry());
         RegisterHazardsAssetTypes(scenes->GetResources());
+        // Saws whirr and falling objects knock: their prefabs carry sounds.
+        RegisterAudioComponents(scenes->Registry());
+        RegisterAudioAssetTypes(scenes->GetResources());
         world.AddSystem<PhysicsWorld>();
         world.SetService<KeyValueStore>(&store);
         world.SetService<ControllerList>(&controllers);
