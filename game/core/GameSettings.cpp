@@ -38,7 +38,8 @@ void GameSettings::Set(Switch which, bool on)
     _on[static_cast<int>(which)] = on;
     if (_store) {
         _store->SetInt(KeyOf(which), on ? 1 : 0);
-        if (!_store->Flush()) _log.Warning("The setting {} could not be saved", KeyOf(which));
+        // Inside a batch the batch's end saves it with the rest.
+        if (!_store->InBatch() && !_store->Flush()) _log.Warning("The setting {} could not be saved", KeyOf(which));
     }
     OnChanged.Raise();
 }

@@ -26,7 +26,7 @@ public:
     static bool IsOn(const World& world, Switch which);
 
     bool IsOn(Switch which) const;
-    // Stores the switch at once (flushed), then raises OnChanged.
+    // Stores the switch at once (flushed, or with the open batch), then raises OnChanged.
     void Set(Switch which, bool on);
     void Toggle(Switch which) { Set(which, !IsOn(which)); }
 
