@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/input/PointerInput.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
@@ -240,7 +241,12 @@ const Font* UISystem::GetFont(FontStyle style)
     int i = style == FontStyle::Bold ? 1 : 0;
     if (!_fontTried[i]) {
         _fontTried[i] = true;
-        _fonts[i] = Font::Load(_fontFiles[i], _world.GetLog());
+        std::string path = _fontFiles[i];
+        if (!path.empty() && path.front() != '/') {
+            auto* scenes = _world.GetSystem<SceneManager>();
+            path = (scenes ? scenes->GetResources().ContentRoot() : Resources::DefaultContentRoot()) + "/" + path;
+        }
+        _fonts[i] = Font::Load(path, _world.GetLog());
     }
     if (_fonts[i]) return _fonts[i].get();
     return i == 1 ? GetFont(FontStyle::Normal) : nullptr;

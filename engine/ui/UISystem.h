@@ -37,8 +37,9 @@ class World;
 
 class UISystem final : public WorldSystem, public RenderOverlay {
 public:
-    static constexpr const char* kDefaultFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* kDefaultBoldFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // The faces shipped with the content, relative to the content folder.
+    static constexpr const char* kDefaultFontFile = "fonts/DejaVuSans.ttf";
+    static constexpr const char* kDefaultBoldFontFile = "fonts/DejaVuSans-Bold.ttf";
     static constexpr int kMaxPointers = 16;
 
     explicit UISystem(World& world);
@@ -67,6 +68,7 @@ public:
     // The face for a style (the bold one falls back to the normal one); nullptr when no font
     // could be loaded (logged once).
     const Font* GetFont(FontStyle style);
+    // A relative path is read from the content folder (the scene manager's, or the built-in one).
     void SetFontFile(FontStyle style, std::string path);
     GlyphAtlas& Atlas() { return _atlas; }
     // Size a label's text needs at its font size: unwrapped, or wrapped at `wrapWidth` (> 0).

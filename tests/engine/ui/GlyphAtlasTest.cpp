@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/GlyphAtlas.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/UISystem.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ protected:
     void SetUp() override
     {
         log.SetConsole(false);
-        font = Font::Load(UISystem::kDefaultFontFile, log);
+        font = Font::Load(Resources::DefaultContentRoot() + "/" + UISystem::kDefaultFontFile, log);
         ASSERT_NE(font, nullptr);
     }
     // Distance-field values inside the glyph's texel rectangle.

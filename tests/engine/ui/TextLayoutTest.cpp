@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/UISystem.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ protected:
     {
         Log log;
         log.SetConsole(false);
-        font = Font::Load(UISystem::kDefaultFontFile, log);
+        font = Font::Load(Resources::DefaultContentRoot() + "/" + UISystem::kDefaultFontFile, log);
         ASSERT_NE(font, nullptr);
     }
     static void TearDownTestSuite() { font.reset(); }
@@ -56,7 +57,7 @@ TEST_F(TextLayoutTest, MeasuresWidthsThatScaleWithTheFontAndIgnoreTrailingSpaces
     // The bold face is wider.
     Log log;
     log.SetConsole(false);
-    auto bold = Font::Load(UISystem::kDefaultBoldFontFile, log);
+    auto bold = Font::Load(Resources::DefaultContentRoot() + "/" + UISystem::kDefaultBoldFontFile, log);
     ASSERT_NE(bold, nullptr);
     EXPECT_GT(MeasureTextWidth(*bold, "Hello", 48.0f), hello);
 }
