@@ -2,12 +2,11 @@
 // HttpRemoteConfig: the remote configuration fetched as a JSON document (see RemoteConfigValues)
 // over HTTP or HTTPS from the address in the settings.
 //
-// A fetch runs on a worker thread with a time limit and a size limit; the main thread picks the
-// outcome up in Poll (the SDK system calls it at the start of every frame) and raises
-// FetchCompleted there. No address set, or an unusable one, completes at the next Poll with no
+// A fetch runs the platform's way (RemoteFetch: a worker thread, or the browser's fetch) with a
+// time limit and a size limit; the main thread picks the outcome up in Poll (the SDK system calls
+// it at the start of every frame) and raises FetchCompleted there. No address set, or an unusable one, completes at the next Poll with no
 // values. The attributes go out as query parameters "user.<name>" and "app.<name>".
-// Lifetime: destroying it stops a running fetch and waits for its thread. Main thread only,
-// apart from the worker, which touches nothing but its own job.
+// Lifetime: destroying it stops a running fetch. Main thread only.
 
 #include "engine/sdk/RemoteConfig.h"
 #include "engine/sdk/RemoteUrl.h"
@@ -16,9 +15,9 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 class Log;
+class RemoteFetch;
 
 struct RemoteConfigSettings {
     std::string url;  // empty: no remote configuration
@@ -39,23 +38,18 @@ public:
     // Delivers the outcome of a fetch that has finished or run out of time.
     void Poll();
     // A fetch was asked for and has not been delivered yet.
-    bool Busy() const { return _pendingWithoutFetch || _job != nullptr; }
+    bool Busy() const { return _pendingWithoutFetch || _fetch != nullptr; }
     const RemoteConfigSettings& Settings() const { return _settings; }
 
 private:
-    struct Job;
-    class ClientRegistration;
-    static void Run(std::shared_ptr<Job> job);
     void Deliver(ConfigResponse response);
-    void JoinWorker();
 
     Log& _log;
     RemoteConfigSettings _settings;
     std::optional<RemoteUrl> _url;
     RemoteConfigValues _values;
     bool _pendingWithoutFetch = false;
-    std::shared_ptr<Job> _job;        // the fetch waiting to be delivered
-    std::shared_ptr<Job> _workerJob;  // the fetch the worker runs (may outlive _job after a timeout)
-    std::thread _worker;
+    std::unique_ptr<RemoteFetch> _fetch;      // the fetch waiting to be delivered
+    std::unique_ptr<RemoteFetch> _abandoned;  // one that ran out of time, let go of at the next fetch
     std::chrono::steady_clock::time_point _deadline;
 };
