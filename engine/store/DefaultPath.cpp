@@ -1,4 +1,7 @@
+// The store's medium on a computer: a file in the user's data folder, made durable by SQLite itself.
+
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreMedium.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -38,3 +41,7 @@ std::string KeyValueStore::DefaultPath()
     while (data.size() > 1 && data.back() == '/') data.pop_back();
     return data + "/legwork/store.sqlite";
 }
+
+bool StoreMediumUsable(std::string&) { return true; }
+
+void StoreFileSaved(const std::string&) {}

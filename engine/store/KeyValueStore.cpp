@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/StoreFile.h"
+#include "engine/store/StoreMedium.h"
 
 #include <filesystem>
 #include <system_error>
@@ -15,6 +16,10 @@ KeyValueStore::KeyValueStore(Log& log, const std::string& path) : _log(log), _pa
 {
     if (path.empty()) {
         _log.Warning("No folder for the store is known; the store runs in memory and nothing will be saved");
+        return;
+    }
+    if (std::string reason; !StoreMediumUsable(reason)) {
+        _log.Warning("The store cannot be kept here ({}); the store runs in memory and nothing will be saved", reason);
         return;
     }
     fs::path folder = fs::path(path).parent_path();
@@ -126,5 +131,6 @@ bool KeyValueStore::Flush()
     }
     _pending.clear();
     _pendingClear = false;
+    StoreFileSaved(_path);
     return true;
 }
