@@ -2,7 +2,8 @@
 //
 // The run loop: every frame the platform's events, one World frame, then the platform shows it.
 // A window runs on the monotonic clock until it is closed; a headless run steps a manual clock by
-// --dt per frame and draws only when a picture is asked for.
+// --dt per frame and draws only when a picture is asked for. In the browser the page's animation
+// frames drive the same frame function (Platform::Run).
 
 #include "app/EngineSetup.h"
 #include "app/GameSetup.h"
@@ -69,9 +70,12 @@ int main(int argc, char** argv)
     if (picture && frames == 0) frames = 1;
 
     int exitCode = 0;
-    for (int frame = 1; (frames < 0 || frame <= frames) && !world.QuitRequested(); ++frame) {
+    int frame = 0;
+    platform->Run([&] {
+        ++frame;
+        if ((frames >= 0 && frame > frames) || world.QuitRequested()) return false;
         platform->PumpEvents(world);
-        if (world.QuitRequested()) break;
+        if (world.QuitRequested()) return false;
         world.RunFrame();
         if (picture && (frame == frames || world.QuitRequested())) {
             Image image = renderer ? renderer->ReadScreen() : Image{};
@@ -85,7 +89,8 @@ int main(int argc, char** argv)
             }
         }
         platform->Present();
-    }
+        return true;
+    });
     world.Quit(exitCode);  // for a run that ended by its frame count; the hooks run once in any case
     if (renderer) renderer->SetDisplay(nullptr);
     return world.ExitCode();

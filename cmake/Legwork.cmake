@@ -11,12 +11,21 @@ function(legwork_add_rooms DIR)
   endforeach()
 endfunction()
 
-# legwork_room(NAME SOURCES_DIR [DEPS ...] [PRIVATE_DEPS ...])
+# legwork_room(NAME [DEPS ...] [PRIVATE_DEPS ...] [DESKTOP file.cpp ...])
 # A static library made of every .cpp in the current folder (recursively).
 # The include root is the repository root, so headers are included as "engine/core/World.h".
+# A room's platform seams: the files listed after DESKTOP are the computer's side and the files in
+# its web/ folder the browser's; each build compiles its own side only.
 function(legwork_room NAME)
-  cmake_parse_arguments(R "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(R "" "" "DEPS;PRIVATE_DEPS;DESKTOP" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(EMSCRIPTEN)
+    foreach(_file ${R_DESKTOP})
+      list(REMOVE_ITEM _src ${CMAKE_CURRENT_SOURCE_DIR}/${_file})
+    endforeach()
+  else()
+    list(FILTER _src EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/web/")
+  endif()
   add_library(${NAME} STATIC ${_src})
   target_include_directories(${NAME} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${NAME} PUBLIC ${R_DEPS} PRIVATE ${R_PRIVATE_DEPS})

@@ -1,14 +1,16 @@
 #pragma once
 // Platform: what the run loop needs from the machine: a clock, the platform's events, a surface
 // to draw on and a way to show each frame. One implementation per platform, each in its own file:
-// the SDL window (WindowPlatform.cpp) and the headless shell (HeadlessPlatform.cpp).
+// the SDL window (WindowPlatform.cpp), the headless shell (HeadlessPlatform.cpp) and the browser's
+// canvas (web/WebPlatform.cpp, which stands in for the window in the web build).
 //
-// The loop, in app/main.cpp:  Open → every frame { PumpEvents; World::RunFrame; Present }.
+// The loop, in app/main.cpp:  Open → Run(every frame { PumpEvents; World::RunFrame; Present }).
 // Lifetime: create the Platform before the World (the World runs on its clock) and destroy it
 // after. Main thread only.
 
 #include "engine/core/Clock.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +43,14 @@ public:
     // After each frame: shows it and waits until the next one is due (vsync, or paced here when
     // vsync is missing); the headless shell advances its clock by one step.
     virtual void Present() = 0;
+    // Calls `frame` once per frame until it returns false. A computer loops here; the browser
+    // calls it from its animation frames, and there Run never returns (the page runs the game
+    // until it is closed), so everything `frame` uses must outlive the call.
+    virtual void Run(const std::function<bool()>& frame)
+    {
+        while (frame()) {
+        }
+    }
 };
 
 std::unique_ptr<Platform> CreateWindowPlatform(const PlatformOptions& options);

@@ -126,6 +126,7 @@ void UIController::SwitchUI(UIState state)
         else
             screen->Hide();
     }
+    Main().GetLog().Info("UI: the {} screen is shown", kNames[shown]);
 }
 
 void UIController::StartGame()
