@@ -15,7 +15,7 @@ endif()
 # would bring the host's C library in front of emscripten's.
 set(_hostHeaders "${CMAKE_BINARY_DIR}/host-headers")
 file(MAKE_DIRECTORY "${_hostHeaders}")
-foreach(_lib glm nlohmann fmt)
+foreach(_lib glm nlohmann fmt stb)
   if(NOT EXISTS "/usr/include/${_lib}")
     message(FATAL_ERROR "/usr/include/${_lib} is missing: run scripts/setup")
   endif()

@@ -52,6 +52,7 @@
     },
     onRuntimeInitialized: function () { bar.style.width = '100%'; },
     onFirstFrame: function () {
+      window.legworkFirstFrameAt = performance.now();
       overlay.classList.add('gone');
     },
     onAbort: function (what) {

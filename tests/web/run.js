@@ -89,6 +89,21 @@ async function main() {
       await shot(tab, 'play');
     });
 
+    await step('a notch\'s safe-area inset moves the buttons out of its way', async () => {
+      // The pause button's dark circle in the top-left corner, before and with a 40 CSS px inset.
+      const DARK = 'r < 70 && g < 80 && b < 110';
+      const corner = async () => {
+        const png = await tab.page.screenshot({ clip: { x: 16, y: 16, width: 50, height: 24 } });
+        return (await pictureStats(tab.page, png, DARK)).matches;
+      };
+      const before = await corner();
+      await tab.page.addStyleTag({ content: '#safe-area { padding-top: 40px !important; }' });
+      await sleep(1200);
+      const inset = await corner();
+      assert.ok(before > 300 && inset < before / 5, `the corner's button did not move down (${before} -> ${inset})`);
+      await tab.page.screenshot({ path: path.join(pictures, 'notch.png') });
+    });
+
     await step('the page hidden pauses the game and shown resumes it', async () => {
       const from = tab.mark();
       await setHidden(tab.page, true);

@@ -25,6 +25,12 @@
 
 namespace {
 
+// What the frames cost on the main thread, for the page's benchmark (bench/web.js).
+struct FrameCost {
+    double busyMilliseconds = 0;
+    int count = 0;
+} gFrames;
+
 const char* const kCanvas = "#canvas";
 // Drawing-buffer limits: at most two pixels per CSS pixel, and at most this many pixels across
 // the short side (a 1080x1920 buffer is what mid-range phones fill at 60 frames per second).
@@ -161,7 +167,11 @@ private:
     static void OnAnimationFrame(void* self)
     {
         auto* p = static_cast<WebPlatform*>(self);
-        if (!(*p->_frame)()) emscripten_cancel_main_loop();
+        double start = emscripten_get_now();
+        bool goOn = (*p->_frame)();
+        gFrames.busyMilliseconds += emscripten_get_now() - start;
+        ++gFrames.count;
+        if (!goOn) emscripten_cancel_main_loop();
     }
 
     void Resize()
@@ -280,6 +290,10 @@ private:
 };
 
 }  // namespace
+
+// Read by the page's benchmark as Module._legwork_frame_count() and _legwork_frame_busy_ms().
+extern "C" EMSCRIPTEN_KEEPALIVE int legwork_frame_count() { return gFrames.count; }
+extern "C" EMSCRIPTEN_KEEPALIVE double legwork_frame_busy_ms() { return gFrames.busyMilliseconds; }
 
 std::unique_ptr<Platform> CreateWindowPlatform(const PlatformOptions& options)
 {
