@@ -46,7 +46,7 @@ async function firstFrame(throttle) {
     }
     await tab.page.goto(run.url + 'index.html');
     await tab.page.waitForFunction('window.legworkFirstFrameAt', { timeout: 60000, polling: 50 });
-    return tab.page.evaluate(() => window.legworkFirstFrameAt);
+    return await tab.page.evaluate(() => window.legworkFirstFrameAt);
   } finally {
     await run.stop();
   }
