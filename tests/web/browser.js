@@ -84,19 +84,30 @@ async function phonePage(browser, viewport = PHONE) {
   };
 }
 
-// Statistics of a screenshot, decoded by the page itself: how many distinct colours (coarsely) it
-// has and their spread, and how many pixels look like a colour `near` picks.
+// Puts a PNG decoder in the page (the browser decodes; Node needs no image library):
+// window.legworkPixels(base64) gives the picture's RGBA bytes.
+async function withDecoder(page) {
+  await page.evaluate(() => {
+    window.legworkPixels = window.legworkPixels || (async (b64) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + b64;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return g.getImageData(0, 0, c.width, c.height).data;
+    });
+  });
+}
+
+// Statistics of a screenshot: how many distinct colours (coarsely) it has and their spread, and
+// how many pixels look like a colour `near` picks.
 async function pictureStats(page, png, near) {
+  await withDecoder(page);
   return page.evaluate(async (b64, nearSource) => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + b64;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.width;
-    c.height = img.height;
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const d = await window.legworkPixels(b64);
     const test = nearSource ? new Function('r', 'g', 'b', 'return ' + nearSource) : null;
     const colours = new Set();
     let sum = 0, sum2 = 0, matches = 0;
@@ -108,9 +119,20 @@ async function pictureStats(page, png, near) {
       if (test && test(d[i], d[i + 1], d[i + 2])) ++matches;
     }
     const n = d.length / 4;
-    return { width: c.width, height: c.height, colours: colours.size,
-             spread: Math.sqrt(Math.max(0, sum2 / n - (sum / n) ** 2)), matches };
+    return { colours: colours.size, spread: Math.sqrt(Math.max(0, sum2 / n - (sum / n) ** 2)), matches };
   }, png.toString('base64'), near || '');
+}
+
+// Mean difference of two screenshots of one size (0..255 a channel).
+async function difference(page, a, b) {
+  await withDecoder(page);
+  return page.evaluate(async (x, y) => {
+    const p = await window.legworkPixels(x), q = await window.legworkPixels(y);
+    let sum = 0;
+    for (let i = 0; i < p.length; i += 4)
+      sum += Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2]);
+    return sum / (p.length / 4) / 3;
+  }, a.toString('base64'), b.toString('base64'));
 }
 
 // Where a point of the game's 540x960 reference screen is on the page, in CSS pixels.
@@ -124,4 +146,4 @@ async function screenPoint(page, x, y) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-module.exports = { start, phonePage, pictureStats, screenPoint, sleep, PHONE };
+module.exports = { start, phonePage, pictureStats, difference, screenPoint, sleep, PHONE };

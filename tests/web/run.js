@@ -11,7 +11,7 @@ const assert = require('assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { start, phonePage, pictureStats, screenPoint, sleep } = require('./browser');
+const { start, phonePage, pictureStats, difference, screenPoint, sleep } = require('./browser');
 
 const site = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web'));
 const pictures = process.argv[3] || fs.mkdtempSync(path.join(os.tmpdir(), 'legwork-web-pictures-'));
@@ -111,8 +111,11 @@ async function main() {
       await sleep(1500);
       await setHidden(tab.page, false);
       await tab.waitFor(/The page is shown; the game resumes/, 5000, from);
-      const frames = await countFrames(tab.page, 500);
-      assert.ok(frames > 5, `the game draws again after it is shown (${frames} frames in 0.5 s)`);
+      const frames = () => tab.page.evaluate(() => Module._legwork_frame_count());
+      const shown = await frames();
+      await sleep(500);
+      const later = await frames();
+      assert.ok(later - shown > 5, `the game runs its frames again once shown (${later - shown} in 0.5 s)`);
     });
 
     await step('the shop opens from the main menu', async () => {
@@ -162,28 +165,6 @@ async function main() {
   }
 }
 
-// Mean difference of two screenshots (0..255), decoded by the page.
-async function difference(page, a, b) {
-  return page.evaluate(async (x, y) => {
-    const load = async (b64) => {
-      const img = new Image();
-      img.src = 'data:image/png;base64,' + b64;
-      await img.decode();
-      const c = document.createElement('canvas');
-      c.width = img.width;
-      c.height = img.height;
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0);
-      return g.getImageData(0, 0, c.width, c.height).data;
-    };
-    const p = await load(x), q = await load(y);
-    let sum = 0;
-    for (let i = 0; i < p.length; i += 4)
-      sum += Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2]);
-    return sum / (p.length / 4) / 3;
-  }, a.toString('base64'), b.toString('base64'));
-}
-
 // What a browser does when the tab goes to the background or the phone is locked.
 async function setHidden(page, hidden) {
   await page.evaluate((h) => {
@@ -191,15 +172,6 @@ async function setHidden(page, hidden) {
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
-}
-
-async function countFrames(page, ms) {
-  return page.evaluate((ms) => new Promise((resolve) => {
-    let n = 0;
-    const t0 = performance.now();
-    const tick = () => { ++n; if (performance.now() - t0 < ms) requestAnimationFrame(tick); else resolve(n); };
-    requestAnimationFrame(tick);
-  }), ms);
 }
 
 main().then(() => {
