@@ -98,8 +98,12 @@ async function main() {
       };
       const before = await corner();
       await tab.page.addStyleTag({ content: '#safe-area { padding-top: 40px !important; }' });
-      await sleep(1200);
-      const inset = await corner();
+      // The game looks at the insets every 30 frames; a busy machine may draw slowly.
+      let inset = before;
+      for (let t0 = Date.now(); Date.now() - t0 < 8000 && inset >= before / 5;) {
+        await sleep(250);
+        inset = await corner();
+      }
       assert.ok(before > 300 && inset < before / 5, `the corner's button did not move down (${before} -> ${inset})`);
       await tab.page.screenshot({ path: path.join(pictures, 'notch.png') });
     });
