@@ -72,8 +72,9 @@ TEST_F(ResetTest, AfterAFallTheMenuShowsTheIdlePoseAlthoughGameTimeStandsStill)
     EXPECT_FALSE(PlayerAnimator().GetBool("InFalling"));
     EXPECT_TRUE(PlayerAnimator().GetCurrentAnimatorStateInfo().IsName("Locomotion"));
     // The trigger the reset fires may still lead from idle to idle; never back into the fall.
-    if (PlayerAnimator().IsInTransition())
+    if (PlayerAnimator().IsInTransition()) {
         EXPECT_TRUE(PlayerAnimator().GetNextAnimatorStateInfo().IsName("Locomotion"));
+    }
 }
 
 TEST_F(ResetTest, ALevelStillLoadingGivesItsMarkerOnceLoaded)

@@ -141,8 +141,9 @@ TEST(ScreenLayout, LabelsFitAndButtonsAreLargeSeparateAndAboveTheBannerOnEveryWi
                 EXPECT_GE(b.screenRect.y, banner) << b.path << " keeps out of the banner strip";
                 for (const Element& label : labels)
                     if (ScreenOf(label.path) == ScreenOf(b.path) && label.path.rfind(b.path + "/", 0) != 0 &&
-                        !Inside(label.screenRect, b.screenRect))
+                        !Inside(label.screenRect, b.screenRect)) {
                         EXPECT_TRUE(Apart(label.screenRect, b.screenRect)) << b.path << " covers " << label.path;
+                    }
                 // What takes the touches: the button, grown to its smallest touch size about its
                 // centre. At least 48 dp, and never over another button's.
                 EXPECT_GE(std::min(b.touchArea.width, b.touchArea.height), Button::kMinTouchDp * Button::kCanvasUnitsPerDp)
@@ -156,8 +157,9 @@ TEST(ScreenLayout, LabelsFitAndButtonsAreLargeSeparateAndAboveTheBannerOnEveryWi
                 const UIRect dancer{0.0f, size.y * 0.40f, size.x, size.y * 0.22f};
                 for (const auto* list : {&buttons, &labels})
                     for (const Element& e : *list)
-                        if (ScreenOf(e.path) == "Ui/EndGame/")
+                        if (ScreenOf(e.path) == "Ui/EndGame/") {
                             EXPECT_TRUE(Apart(e.screenRect, dancer)) << e.path << " covers the dancer";
+                        }
             }
         }
     }
