@@ -13,6 +13,9 @@ target_link_options(legwork PRIVATE
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  # SDL2's browser audio driver calls two emscripten helpers from its own JS; a response file
+  # carries their names, since a '$' does not survive the build tool's shell.
+  "@${_page}/audio-link.rsp"
   # The content package, mounted where LEGWORK_CONTENT_DIR points.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/README.md")
