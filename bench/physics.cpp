@@ -47,7 +47,7 @@ const auto Now = bench_timing::ThreadCpu;
 // ---------------------------------------------------------------- the world, as data
 
 // One bone: a capsule along y (or x for the arms) at its place in the standing figure.
-struct BoneSpec {
+struct BoneShape {
     float radius;
     float length;  // of the straight part, between the caps
     float mass;
@@ -57,7 +57,7 @@ struct BoneSpec {
 enum Bone { Pelvis, Spine, Head, LeftThigh, LeftShin, RightThigh, RightShin, LeftUpperArm, LeftForearm,
             RightUpperArm, RightForearm, kBoneCount };
 // Arms held out to the sides; 70 kg in all.
-const BoneSpec kBones[kBoneCount] = {
+const BoneShape kBones[kBoneCount] = {
     {0.15f, 0.20f, 11.0f, {0.00f, 1.00f, 0}, 1}, {0.15f, 0.28f, 22.0f, {0.00f, 1.20f, 0}, 1},
     {0.10f, 0.05f, 5.0f, {0.00f, 1.60f, 0}, 1},  {0.07f, 0.45f, 7.5f, {-0.18f, 0.65f, 0}, 1},
     {0.05f, 0.37f, 4.5f, {-0.18f, 0.20f, 0}, 1}, {0.07f, 0.45f, 7.5f, {0.18f, 0.65f, 0}, 1},
@@ -68,7 +68,7 @@ const BoneSpec kBones[kBoneCount] = {
 
 // A joint between a bone and the one it hangs from, at a point of the standing figure. Hinges
 // turn about `axis` between the limits; cones twist about `axis` and swing towards `swing`.
-struct JointSpec {
+struct JointShape {
     Bone bone, parent;
     bool hinge;
     Vector3 pivot;
@@ -76,7 +76,7 @@ struct JointSpec {
     Vector3 swing;
     float a, b, c;  // hinge: min, max; cone: twist, swing1, swing2 (degrees)
 };
-const JointSpec kJoints[] = {
+const JointShape kJoints[] = {
     {Spine, Pelvis, true, {0.00f, 1.10f, 0}, {1, 0, 0}, {}, -45, 90, 0},
     {Head, Spine, false, {0.00f, 1.48f, 0}, {0, 1, 0}, {1, 0, 0}, 90, 45, 45},
     {LeftThigh, Pelvis, false, {-0.18f, 0.88f, 0}, {0, -1, 0}, {1, 0, 0}, 1, 45, 45},
@@ -196,32 +196,32 @@ private:
     {
         Rigidbody* bones[kBoneCount];
         for (int i = 0; i < kBoneCount; ++i) {
-            const BoneSpec& spec = kBones[i];
+            const BoneShape& boneShape = kBones[i];
             GameObject& o = _world.CreateObject("Bone");
-            o.GetTransform().SetPosition(origin + spec.position);
+            o.GetTransform().SetPosition(origin + boneShape.position);
             auto& c = o.AddComponent<CapsuleCollider>();
-            c.SetRadius(spec.radius);
-            c.SetHeight(spec.length + 2.0f * spec.radius);
-            c.SetDirection(spec.axis);
+            c.SetRadius(boneShape.radius);
+            c.SetHeight(boneShape.length + 2.0f * boneShape.radius);
+            c.SetDirection(boneShape.axis);
             bones[i] = &o.AddComponent<Rigidbody>();
-            Body(*bones[i], spec.mass);
+            Body(*bones[i], boneShape.mass);
         }
-        for (const JointSpec& spec : kJoints) {
-            GameObject& o = bones[spec.bone]->GetGameObject();
-            Vector3 anchor = spec.pivot - kBones[spec.bone].position;
-            if (spec.hinge) {
+        for (const JointShape& joint : kJoints) {
+            GameObject& o = bones[joint.bone]->GetGameObject();
+            Vector3 anchor = joint.pivot - kBones[joint.bone].position;
+            if (joint.hinge) {
                 auto& j = o.AddComponent<HingeJoint>();
                 j.SetAnchor(anchor);
-                j.SetAxis(spec.axis);
-                j.SetLimits(true, spec.a, spec.b);
-                j.SetConnectedBody(bones[spec.parent]);
+                j.SetAxis(joint.axis);
+                j.SetLimits(true, joint.a, joint.b);
+                j.SetConnectedBody(bones[joint.parent]);
             } else {
                 auto& j = o.AddComponent<CharacterJoint>();
                 j.SetAnchor(anchor);
-                j.SetAxis(spec.axis);
-                j.SetSwingAxis(spec.swing);
-                j.SetLimits(spec.a, spec.b, spec.c);
-                j.SetConnectedBody(bones[spec.parent]);
+                j.SetAxis(joint.axis);
+                j.SetSwingAxis(joint.swing);
+                j.SetLimits(joint.a, joint.b, joint.c);
+                j.SetConnectedBody(bones[joint.parent]);
             }
         }
     }
@@ -320,21 +320,21 @@ private:
 
     // The frame the layer gives a joint: its origin at the pivot, z along a hinge's axis, x along
     // a cone's twist axis, in the bone's own frame; the parent's frame is where that stands.
-    static btTransform FrameInBone(const JointSpec& spec)
+    static btTransform FrameInBone(const JointShape& joint)
     {
         btTransform f;
-        f.setOrigin(Bt(spec.pivot - kBones[spec.bone].position));
+        f.setOrigin(Bt(joint.pivot - kBones[joint.bone].position));
         auto basis = [](const btVector3& x, const btVector3& y, const btVector3& z) {
             return btMatrix3x3(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
         };
-        if (spec.hinge) {
-            btVector3 z = Bt(spec.axis).normalized(), x, y;
+        if (joint.hinge) {
+            btVector3 z = Bt(joint.axis).normalized(), x, y;
             btPlaneSpace1(z, x, y);
             x.normalize();
             f.setBasis(basis(x, z.cross(x), z));
         } else {
-            btVector3 x = Bt(spec.axis).normalized();
-            btVector3 swing = Bt(spec.swing);
+            btVector3 x = Bt(joint.axis).normalized();
+            btVector3 swing = Bt(joint.swing);
             btVector3 z = (swing - x * swing.dot(x)).normalized();
             f.setBasis(basis(x, z.cross(x), z));
         }
@@ -345,29 +345,29 @@ private:
     {
         btRigidBody* bones[kBoneCount];
         for (int i = 0; i < kBoneCount; ++i) {
-            const BoneSpec& spec = kBones[i];
+            const BoneShape& boneShape = kBones[i];
             std::unique_ptr<btCollisionShape> shape;
-            if (spec.axis == 0)
-                shape = std::make_unique<btCapsuleShapeX>(spec.radius, spec.length);
+            if (boneShape.axis == 0)
+                shape = std::make_unique<btCapsuleShapeX>(boneShape.radius, boneShape.length);
             else
-                shape = std::make_unique<btCapsuleShape>(spec.radius, spec.length);
-            bones[i] = Add(std::move(shape), spec.mass,
-                           btTransform(btQuaternion::getIdentity(), Bt(origin + spec.position)), true);
+                shape = std::make_unique<btCapsuleShape>(boneShape.radius, boneShape.length);
+            bones[i] = Add(std::move(shape), boneShape.mass,
+                           btTransform(btQuaternion::getIdentity(), Bt(origin + boneShape.position)), true);
         }
         constexpr float deg = kPi / 180.0f;
-        for (const JointSpec& spec : kJoints) {
-            btRigidBody& a = *bones[spec.bone];
-            btRigidBody& b = *bones[spec.parent];
-            btTransform inA = FrameInBone(spec);
+        for (const JointShape& joint : kJoints) {
+            btRigidBody& a = *bones[joint.bone];
+            btRigidBody& b = *bones[joint.parent];
+            btTransform inA = FrameInBone(joint);
             btTransform inB = b.getWorldTransform().inverse() * a.getWorldTransform() * inA;
             std::unique_ptr<btTypedConstraint> c;
-            if (spec.hinge) {
+            if (joint.hinge) {
                 auto h = std::make_unique<btHingeConstraint>(a, b, inA, inB);
-                h->setLimit(spec.a * deg, spec.b * deg);
+                h->setLimit(joint.a * deg, joint.b * deg);
                 c = std::move(h);
             } else {
                 auto cone = std::make_unique<btConeTwistConstraint>(a, b, inA, inB);
-                cone->setLimit(spec.b * deg, spec.c * deg, spec.a * deg);
+                cone->setLimit(joint.b * deg, joint.c * deg, joint.a * deg);
                 c = std::move(cone);
             }
             _world.addConstraint(c.get(), true);
