@@ -16,9 +16,10 @@
 
 namespace {
 
-GLuint Compile(GLenum stage, const char* body, Log& log)
+GLuint Compile(GLenum stage, const char* defines, const char* body, Log& log)
 {
     std::string source = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+    source += defines;
     source += body;
     GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
@@ -46,13 +47,15 @@ UIRenderer::~UIRenderer() { Release(); }
 void UIRenderer::Release()
 {
     if (gpu::HasContext() && _generation == gpu::ContextGeneration()) {
-        if (_program) glDeleteProgram(_program);
+        for (unsigned& program : _programs)
+            if (program) glDeleteProgram(program);
         if (_vao) glDeleteVertexArrays(1, &_vao);
         if (_vbo) glDeleteBuffers(1, &_vbo);
         if (_ebo) glDeleteBuffers(1, &_ebo);
         if (_atlasTexture) glDeleteTextures(1, &_atlasTexture);
     }
-    _program = _vao = _vbo = _ebo = _atlasTexture = 0;
+    for (unsigned& program : _programs) program = 0;
+    _vao = _vbo = _ebo = _atlasTexture = 0;
     _vboBytes = _eboBytes = 0;
     _atlasGeneration = 0;
 }
@@ -62,45 +65,24 @@ bool UIRenderer::EnsureGpuObjects()
     if (!gpu::HasContext()) return false;
     if (_generation != gpu::ContextGeneration()) {
         // The old context took its objects with it.
-        _program = _vao = _vbo = _ebo = _atlasTexture = 0;
+        for (unsigned& program : _programs) program = 0;
+        _vao = _vbo = _ebo = _atlasTexture = 0;
         _vboBytes = _eboBytes = 0;
         _atlasGeneration = 0;
         _failed = false;
         _generation = gpu::ContextGeneration();
     }
     if (_failed) return false;
-    if (_program) return true;
+    if (_vao) return true;
 
-    Log& log = _ui.GetWorld().GetLog();
-    GLuint vs = Compile(GL_VERTEX_SHADER, ui_shaders::kVertex, log);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, ui_shaders::kFragment, log);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        _failed = true;
-        return false;
+    for (int i = 0; i < kProgramCount; ++i) {
+        _programs[i] = BuildProgram(static_cast<UIShader>(i % kUIShaderCount), i >= kUIShaderCount);
+        if (!_programs[i]) {
+            _failed = true;
+            return false;
+        }
+        _screenUniforms[i] = glGetUniformLocation(_programs[i], "uScreen");
     }
-    _program = glCreateProgram();
-    glAttachShader(_program, vs);
-    glAttachShader(_program, fs);
-    glLinkProgram(_program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(_program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char info[1024] = {};
-        glGetProgramInfoLog(_program, sizeof(info) - 1, nullptr, info);
-        log.Warning("UI: the shaders do not link; the UI is not drawn: {}", info);
-        glDeleteProgram(_program);
-        _program = 0;
-        _failed = true;
-        return false;
-    }
-    _screenUniform = glGetUniformLocation(_program, "uScreen");
-    glUseProgram(_program);
-    glUniform1i(glGetUniformLocation(_program, "uPicture"), 0);
-    glUniform1i(glGetUniformLocation(_program, "uAtlas"), 1);
 
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
@@ -128,6 +110,47 @@ bool UIRenderer::EnsureGpuObjects()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
     return true;
+}
+
+unsigned UIRenderer::BuildProgram(UIShader shader, bool grey)
+{
+    static constexpr const char* kDefines[kUIShaderCount] = {
+        "#define GLYPH 0\n#define SHAPE 0\n#define PICTURE 0\n",  // Plain
+        "#define GLYPH 0\n#define SHAPE 0\n#define PICTURE 1\n",  // Picture
+        "#define GLYPH 1\n#define SHAPE 0\n#define PICTURE 0\n",  // Glyph
+        "#define GLYPH 0\n#define SHAPE 1\n#define PICTURE 0\n",  // Shape
+        "#define GLYPH 0\n#define SHAPE 1\n#define PICTURE 1\n",  // PictureShape
+    };
+    Log& log = _ui.GetWorld().GetLog();
+    GLuint vs = Compile(GL_VERTEX_SHADER, "", ui_shaders::kVertex, log);
+    std::string defines = kDefines[static_cast<int>(shader)];
+    defines += grey ? "#define GREY 1\n" : "#define GREY 0\n";
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, defines.c_str(), ui_shaders::kFragment, log);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char info[1024] = {};
+        glGetProgramInfoLog(program, sizeof(info) - 1, nullptr, info);
+        log.Warning("UI: the shaders do not link; the UI is not drawn: {}", info);
+        glDeleteProgram(program);
+        return 0;
+    }
+    glUseProgram(program);
+    // Unused samplers are optimised away; setting them is harmless (location -1).
+    glUniform1i(glGetUniformLocation(program, "uPicture"), 0);
+    glUniform1i(glGetUniformLocation(program, "uAtlas"), 1);
+    return program;
 }
 
 void UIRenderer::UploadAtlas()
@@ -174,8 +197,6 @@ void UIRenderer::Draw(const std::vector<UIElement>& elements, int framebufferWid
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     UploadAtlas();
-    glUseProgram(_program);
-    glUniform2f(_screenUniform, static_cast<float>(framebufferWidth), static_cast<float>(framebufferHeight));
 
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
@@ -194,11 +215,30 @@ void UIRenderer::Draw(const std::vector<UIElement>& elements, int framebufferWid
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), _batch.Vertices().data());
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), _batch.Indices().data());
 
+    // The screen size goes to each program once per frame, before its first call.
+    bool sized[kProgramCount] = {};
+    int bound = -1;
+    const Texture* boundTexture = nullptr;
+    glActiveTexture(GL_TEXTURE0);
     for (const UIDrawCall& call : _batch.DrawCalls()) {
         if (call.indexCount == 0) continue;
-        Texture* texture = call.texture ? call.texture : _white.get();
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture->GlId());
+        const int shader = static_cast<int>(call.shader) + (call.grey ? kUIShaderCount : 0);
+        if (shader != bound) {
+            glUseProgram(_programs[shader]);
+            bound = shader;
+            if (!sized[shader]) {
+                glUniform2f(_screenUniforms[shader], static_cast<float>(framebufferWidth),
+                            static_cast<float>(framebufferHeight));
+                sized[shader] = true;
+            }
+        }
+        if (call.shader == UIShader::Picture || call.shader == UIShader::PictureShape) {
+            Texture* texture = call.texture ? call.texture : _white.get();
+            if (texture != boundTexture) {
+                glBindTexture(GL_TEXTURE_2D, texture->GlId());
+                boundTexture = texture;
+            }
+        }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<size_t>(call.firstIndex) * sizeof(uint32_t)));
     }

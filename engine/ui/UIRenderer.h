@@ -1,6 +1,6 @@
 #pragma once
-// UIRenderer: draws a laid-out UI frame with GL: one shader for pictures, generated shapes and
-// distance-field glyphs, one vertex buffer, one draw call per run of elements sharing a picture.
+// UIRenderer: draws a laid-out UI frame with GL: one vertex buffer, a shader for each kind of piece
+// (see UIBatch), one draw call per run of pieces sharing a shader and a picture.
 // GL objects follow the current context (gpu::ContextGeneration) and are made again when it
 // changes; without a context nothing is drawn. Main thread only.
 
@@ -26,6 +26,7 @@ public:
 
 private:
     bool EnsureGpuObjects();
+    unsigned BuildProgram(UIShader shader, bool grey);
     void UploadAtlas();
     void Release();
 
@@ -33,7 +34,10 @@ private:
     UIBatch _batch;
     std::shared_ptr<Texture> _white;
     uint64_t _generation = 0;
-    unsigned _program = 0;
+    // Per UIShader, in colour then in grey.
+    static constexpr int kProgramCount = 2 * kUIShaderCount;
+    unsigned _programs[kProgramCount] = {};
+    int _screenUniforms[kProgramCount] = {};
     unsigned _vao = 0;
     unsigned _vbo = 0;
     unsigned _ebo = 0;
@@ -41,6 +45,5 @@ private:
     uint32_t _atlasGeneration = 0;
     size_t _vboBytes = 0;
     size_t _eboBytes = 0;
-    int _screenUniform = -1;
     bool _failed = false;
 };

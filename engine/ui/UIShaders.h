@@ -28,6 +28,9 @@ void main()
 }
 )";
 
+// Built for each UIShader (GLYPH, SHAPE and PICTURE set to 1 or 0), in colour and in grey (GREY), so each
+// shader does only the work its pieces need: the software renderer runs every line of a shader
+// for every pixel, whichever branch the pixel takes.
 inline constexpr const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -48,41 +51,39 @@ float RoundedBox(vec2 p, vec2 halfSize, float radius)
 
 void main()
 {
-    vec4 color;
-    if (vParams.x > 0.5 && vParams.x < 1.5) {
-        // A glyph: a distance field, smoothed over about one screen pixel.
-        float d = texture(uAtlas, vUv).r;
-        float w = max(fwidth(d) * 0.5, 1.0 / 255.0);
-        float fill = smoothstep(kEdge - w, kEdge + w, d);
-        if (vParams.z > 0.0) {
-            float edge = kEdge - vParams.z;
-            float ring = smoothstep(edge - w, edge + w, d);
-            vec3 rgb = mix(vOutline.rgb, vColor.rgb, fill);
-            float a = mix(vOutline.a * ring, vColor.a, fill);
-            color = vec4(rgb, a);
-        } else {
-            color = vec4(vColor.rgb, vColor.a * fill);
-        }
-    } else {
-        color = texture(uPicture, vUv) * vColor;
-        if (vParams.x > 1.5) {
-            float d = RoundedBox(vShape.xy, vShape.zw, vParams.y);
-            // A ring keeps only the band of its width inside the edge.
-            if (vOutline.x > 0.0) d = max(d, -d - vOutline.x);
-            color.a *= clamp(0.5 - d, 0.0, 1.0);
-            if (vOutline.y < 1.0) {
-                // A pie, clockwise from the top: the angle as a fraction of a turn.
-                float turn = atan(vShape.x, vShape.y) / 6.2831853;
-                turn = turn < 0.0 ? turn + 1.0 : turn;
-                color.a *= step(turn, vOutline.y);
-            }
-        }
+#if GLYPH
+    // A glyph: a distance field, smoothed over about one screen pixel.
+    float d = texture(uAtlas, vUv).r;
+    float w = max(fwidth(d) * 0.5, 1.0 / 255.0);
+    float fill = smoothstep(kEdge - w, kEdge + w, d);
+    vec4 color = vec4(vColor.rgb, vColor.a * fill);
+    if (vParams.z > 0.0) {
+        float edge = kEdge - vParams.z;
+        float ring = smoothstep(edge - w, edge + w, d);
+        color = vec4(mix(vOutline.rgb, vColor.rgb, fill), mix(vOutline.a * ring, vColor.a, fill));
     }
-    if (vParams.w > 0.5) {
-        float grey = dot(color.rgb, vec3(0.299, 0.587, 0.114));
-        color.rgb = vec3(grey);
+#else
+#if PICTURE
+    vec4 color = texture(uPicture, vUv) * vColor;
+#else
+    vec4 color = vColor;
+#endif
+#if SHAPE
+    float d = RoundedBox(vShape.xy, vShape.zw, vParams.y);
+    // A ring keeps only the band of its width inside the edge.
+    if (vOutline.x > 0.0) d = max(d, -d - vOutline.x);
+    color.a *= clamp(0.5 - d, 0.0, 1.0);
+    if (vOutline.y < 1.0) {
+        // A pie, clockwise from the top: the angle as a fraction of a turn.
+        float turn = atan(vShape.x, vShape.y) / 6.2831853;
+        turn = turn < 0.0 ? turn + 1.0 : turn;
+        color.a *= step(turn, vOutline.y);
     }
-    if (color.a <= 0.0) discard;
+#endif
+#endif
+#if GREY
+    color.rgb = vec3(dot(color.rgb, vec3(0.299, 0.587, 0.114)));
+#endif
     fragColor = color;
 }
 )";
