@@ -8,7 +8,8 @@
 // the GPU side (the median and "p99_work_ms"), and in the window "p99_interval_ms", the time from
 // one present to the next (vsync or the platform's pacing holds it at 16.7 ms at best), and
 // "fps". "cpu_ms": the CPU time of all the process's threads per frame, which a busy machine does
-// not inflate. Heap allocations per frame in "allocs_per_frame".
+// not inflate. Heap allocations per frame in "allocs_per_frame"; "draw_calls" of the 3D scene and
+// "ui_draw_calls" of the UI in the last frame.
 
 #include "bench/CountingAllocator.h"
 #include "bench/GameOnPlatform.h"
@@ -129,6 +130,7 @@ void DrawnScreen(benchmark::State& state)
     }
     state.counters["allocs_per_frame"] = double(allocs) / n;
     state.counters["draw_calls"] = game.renderer->Stats().drawCalls;
+    if (auto* ui = game.world->GetSystem<UISystem>()) state.counters["ui_draw_calls"] = ui->LastDrawCalls();
 }
 BENCHMARK(DrawnScreen)
     ->ArgName("screen")

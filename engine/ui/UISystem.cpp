@@ -287,3 +287,5 @@ void UISystem::DrawOverlay(int framebufferWidth, int framebufferHeight)
     if (!_drawer) _drawer = std::make_unique<UIRenderer>(*this);
     _drawer->Draw(_layout.Elements(), framebufferWidth, framebufferHeight);
 }
+
+int UISystem::LastDrawCalls() const { return _drawer ? static_cast<int>(_drawer->LastBatch().DrawCalls().size()) : 0; }

@@ -90,6 +90,8 @@ public:
     bool HidesWhatIsBelow(int framebufferWidth, int framebufferHeight) override;
 
     World& GetWorld() { return _world; }
+    // The draw calls of the last UI frame drawn (0 before the first).
+    int LastDrawCalls() const;
 
 private:
     struct Press {
