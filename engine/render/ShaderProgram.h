@@ -1,7 +1,7 @@
 #pragma once
 // A linked GL program built from GLSL bodies that run on both desktop GL 3.3 and GLES 3.0: the
 // version line (and the precision lines for ES) are put in front according to the current context.
-// Internal to engine/render. Needs a current GL context.
+// Used by engine/render and the UI's drawing. Needs a current GL context.
 
 #include <string>
 

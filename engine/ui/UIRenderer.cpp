@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/GpuContext.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/UIImage.h"
@@ -14,32 +15,6 @@
 #include <cstddef>
 #include <string>
 
-namespace {
-
-GLuint Compile(GLenum stage, const char* defines, const char* body, Log& log)
-{
-    std::string source = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
-    source += defines;
-    source += body;
-    GLuint shader = glCreateShader(stage);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char info[1024] = {};
-        glGetShaderInfoLog(shader, sizeof(info) - 1, nullptr, info);
-        log.Warning("UI: the {} shader does not compile; the UI is not drawn: {}",
-                    stage == GL_VERTEX_SHADER ? "vertex" : "fragment", info);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-}  // namespace
-
 UIRenderer::UIRenderer(UISystem& ui) : _ui(ui), _white(Texture::White()) {}
 
 UIRenderer::~UIRenderer() { Release(); }
@@ -47,14 +22,13 @@ UIRenderer::~UIRenderer() { Release(); }
 void UIRenderer::Release()
 {
     if (gpu::HasContext() && _generation == gpu::ContextGeneration()) {
-        for (unsigned& program : _programs)
-            if (program) glDeleteProgram(program);
+        for (ShaderProgram& program : _programs) program.Release();
         if (_vao) glDeleteVertexArrays(1, &_vao);
         if (_vbo) glDeleteBuffers(1, &_vbo);
         if (_ebo) glDeleteBuffers(1, &_ebo);
         if (_atlasTexture) glDeleteTextures(1, &_atlasTexture);
     }
-    for (unsigned& program : _programs) program = 0;
+    for (ShaderProgram& program : _programs) program.Abandon();
     _vao = _vbo = _ebo = _atlasTexture = 0;
     _vboBytes = _eboBytes = 0;
     _atlasGeneration = 0;
@@ -65,7 +39,7 @@ bool UIRenderer::EnsureGpuObjects()
     if (!gpu::HasContext()) return false;
     if (_generation != gpu::ContextGeneration()) {
         // The old context took its objects with it.
-        for (unsigned& program : _programs) program = 0;
+        for (ShaderProgram& program : _programs) program.Abandon();
         _vao = _vbo = _ebo = _atlasTexture = 0;
         _vboBytes = _eboBytes = 0;
         _atlasGeneration = 0;
@@ -76,12 +50,12 @@ bool UIRenderer::EnsureGpuObjects()
     if (_vao) return true;
 
     for (int i = 0; i < kProgramCount; ++i) {
-        _programs[i] = BuildProgram(static_cast<UIShader>(i % kUIShaderCount), i >= kUIShaderCount);
-        if (!_programs[i]) {
+        if (!BuildProgram(static_cast<UIShader>(i % kUIShaderCount), i >= kUIShaderCount, _programs[i])) {
+            _ui.GetWorld().GetLog().Warning("UI: the shaders cannot be built; the UI is not drawn");
             _failed = true;
             return false;
         }
-        _screenUniforms[i] = glGetUniformLocation(_programs[i], "uScreen");
+        _screenUniforms[i] = _programs[i].Location("uScreen");
     }
 
     glGenVertexArrays(1, &_vao);
@@ -112,7 +86,7 @@ bool UIRenderer::EnsureGpuObjects()
     return true;
 }
 
-unsigned UIRenderer::BuildProgram(UIShader shader, bool grey)
+bool UIRenderer::BuildProgram(UIShader shader, bool grey, ShaderProgram& program)
 {
     static constexpr const char* kDefines[kUIShaderCount] = {
         "#define GLYPH 0\n#define SHAPE 0\n#define PICTURE 0\n",  // Plain
@@ -121,36 +95,15 @@ unsigned UIRenderer::BuildProgram(UIShader shader, bool grey)
         "#define GLYPH 0\n#define SHAPE 1\n#define PICTURE 0\n",  // Shape
         "#define GLYPH 0\n#define SHAPE 1\n#define PICTURE 1\n",  // PictureShape
     };
-    Log& log = _ui.GetWorld().GetLog();
-    GLuint vs = Compile(GL_VERTEX_SHADER, "", ui_shaders::kVertex, log);
     std::string defines = kDefines[static_cast<int>(shader)];
     defines += grey ? "#define GREY 1\n" : "#define GREY 0\n";
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, defines.c_str(), ui_shaders::kFragment, log);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return 0;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char info[1024] = {};
-        glGetProgramInfoLog(program, sizeof(info) - 1, nullptr, info);
-        log.Warning("UI: the shaders do not link; the UI is not drawn: {}", info);
-        glDeleteProgram(program);
-        return 0;
-    }
-    glUseProgram(program);
-    // Unused samplers are optimised away; setting them is harmless (location -1).
-    glUniform1i(glGetUniformLocation(program, "uPicture"), 0);
-    glUniform1i(glGetUniformLocation(program, "uAtlas"), 1);
-    return program;
+    if (!program.Build("UI", ui_shaders::kVertex, ui_shaders::kFragment, _ui.GetWorld().GetLog(), defines.c_str()))
+        return false;
+    glUseProgram(program.Id());
+    // A shader without one of the pictures has no such sampler (location -1): nothing is set.
+    glUniform1i(program.Location("uPicture"), 0);
+    glUniform1i(program.Location("uAtlas"), 1);
+    return true;
 }
 
 void UIRenderer::UploadAtlas()
@@ -224,7 +177,7 @@ void UIRenderer::Draw(const std::vector<UIElement>& elements, int framebufferWid
         if (call.indexCount == 0) continue;
         const int shader = static_cast<int>(call.shader) + (call.grey ? kUIShaderCount : 0);
         if (shader != bound) {
-            glUseProgram(_programs[shader]);
+            glUseProgram(_programs[shader].Id());
             bound = shader;
             if (!sized[shader]) {
                 glUniform2f(_screenUniforms[shader], static_cast<float>(framebufferWidth),

@@ -4,6 +4,7 @@
 // GL objects follow the current context (gpu::ContextGeneration) and are made again when it
 // changes; without a context nothing is drawn. Main thread only.
 
+#include "engine/render/ShaderProgram.h"
 #include "engine/ui/UIBatch.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ public:
 
 private:
     bool EnsureGpuObjects();
-    unsigned BuildProgram(UIShader shader, bool grey);
+    bool BuildProgram(UIShader shader, bool grey, ShaderProgram& program);
     void UploadAtlas();
     void Release();
 
@@ -36,7 +37,7 @@ private:
     uint64_t _generation = 0;
     // Per UIShader, in colour then in grey.
     static constexpr int kProgramCount = 2 * kUIShaderCount;
-    unsigned _programs[kProgramCount] = {};
+    ShaderProgram _programs[kProgramCount];
     int _screenUniforms[kProgramCount] = {};
     unsigned _vao = 0;
     unsigned _vbo = 0;

@@ -70,6 +70,24 @@ public:
         return {int(r.x + 0.5f), int(h - (r.y + r.height) + 0.5f), int(r.x + r.width + 0.5f), int(h - r.y + 0.5f)};
     }
 
+    // A canvas of one unit per pixel on a 540x960 screen, and an image on it placed by its centre
+    // from the bottom-left corner.
+    GameObject& PixelCanvas()
+    {
+        GameObject& canvas = world->CreateObject("Canvas");
+        canvas.AddComponent<Canvas>().SetReferenceResolution({540, 960});
+        return canvas;
+    }
+    UIImage& ImageAt(GameObject& canvas, Vector2 centre, Vector2 size, const char* name = "Element")
+    {
+        GameObject& o = world->CreateObject(name, &canvas);
+        auto& rt = o.AddComponent<RectTransform>();
+        rt.SetAnchors({0, 0}, {0, 0});
+        rt.SetAnchoredPosition(centre);
+        rt.SetSizeDelta(size);
+        return o.AddComponent<UIImage>();
+    }
+
     std::unique_ptr<Platform> platform;
     std::unique_ptr<World> world;
     SceneManager* scenes = nullptr;

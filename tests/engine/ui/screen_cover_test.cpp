@@ -42,16 +42,8 @@ TEST(ScreenCover, AnOpaqueFullScreenPanelSparesTheSceneAndTheUIUnderIt)
         box.GetTransform().SetLocalScale(Vector3(3.0f));
         box.AddComponent<MeshRenderer>().SetShape(PrimitiveShape::Box);
 
-        GameObject& canvas = world.CreateObject("Canvas");
-        canvas.AddComponent<Canvas>().SetReferenceResolution({540, 960});
-        auto element = [&](Vector2 centre, Vector2 size) -> UIImage& {
-            GameObject& o = world.CreateObject("Element", &canvas);
-            auto& rt = o.AddComponent<RectTransform>();
-            rt.SetAnchors({0, 0}, {0, 0});
-            rt.SetAnchoredPosition(centre);
-            rt.SetSizeDelta(size);
-            return o.AddComponent<UIImage>();
-        };
+        GameObject& canvas = screen.PixelCanvas();
+        auto element = [&](Vector2 centre, Vector2 size) -> UIImage& { return screen.ImageAt(canvas, centre, size); };
         UIImage& panel = element({270, 480}, p.size);
         panel.SetColor(p.color);
         panel.SetShape(p.shape);

@@ -78,33 +78,21 @@ TEST(UIBatchOrder, TheLastOfOverlappingPiecesIsOnTop)
 {
     HeadlessScreen screen(540, 960);
     ASSERT_TRUE(screen.CanDraw()) << "no off-screen GL context";
-    World& world = *screen.world;
     auto sprite = WhiteSprite();
-    GameObject& canvas = world.CreateObject("Canvas");
-    canvas.AddComponent<Canvas>().SetReferenceResolution({540, 960});
+    GameObject& canvas = screen.PixelCanvas();
     // Each stack in a column of its own, with a lone plain and a lone picture beside it that the
     // grouping would like to join.
     float x = 70;
     for (const Stack& s : kStacks) {
         for (const Layer& l : s.layers) {
-            GameObject& o = world.CreateObject(s.what, &canvas);
-            auto& rt = o.AddComponent<RectTransform>();
-            rt.SetAnchors({0, 0}, {0, 0});
-            rt.SetAnchoredPosition({x, 480});
-            rt.SetSizeDelta({100, 100});
-            auto& image = o.AddComponent<UIImage>();
+            UIImage& image = screen.ImageAt(canvas, {x, 480}, {100, 100}, s.what);
             image.SetColor({l.color.r / 255.0f, l.color.g / 255.0f, l.color.b / 255.0f, 1});
             if (l.kind == Layer::Rounded) image.SetShape(ImageShape::RoundedRect);
             if (l.kind == Layer::Picture) image.SetSprite(sprite);
             if (l.kind == Layer::Grey) image.SetStateTint(Vector4(1), true);
         }
         for (bool picture : {false, true}) {
-            GameObject& o = world.CreateObject("Beside", &canvas);
-            auto& rt = o.AddComponent<RectTransform>();
-            rt.SetAnchors({0, 0}, {0, 0});
-            rt.SetAnchoredPosition({x, picture ? 700.0f : 250.0f});
-            rt.SetSizeDelta({60, 60});
-            auto& image = o.AddComponent<UIImage>();
+            UIImage& image = screen.ImageAt(canvas, {x, picture ? 700.0f : 250.0f}, {60, 60}, "Beside");
             if (picture) image.SetSprite(sprite);
         }
         x += 130;
@@ -146,19 +134,9 @@ TEST(UIBatchShapes, ARoundedShapeCoversEachPixelOnce)
         SCOPED_TRACE(c.what);
         HeadlessScreen screen(540, 960);
         ASSERT_TRUE(screen.CanDraw()) << "no off-screen GL context";
-        World& world = *screen.world;
-        GameObject& canvas = world.CreateObject("Canvas");
-        canvas.AddComponent<Canvas>().SetReferenceResolution({540, 960});
-        auto place = [&](Vector2 centre, Vector2 size) -> UIImage& {
-            GameObject& o = world.CreateObject("Element", &canvas);
-            auto& rt = o.AddComponent<RectTransform>();
-            rt.SetAnchors({0, 0}, {0, 0});
-            rt.SetAnchoredPosition(centre);
-            rt.SetSizeDelta(size);
-            return o.AddComponent<UIImage>();
-        };
-        place({270, 480}, {540, 960}).SetColor({0, 0, 0, 1});
-        UIImage& shape = place(c.centre, c.size);
+        GameObject& canvas = screen.PixelCanvas();
+        screen.ImageAt(canvas, {270, 480}, {540, 960}).SetColor({0, 0, 0, 1});
+        UIImage& shape = screen.ImageAt(canvas, c.centre, c.size);
         shape.SetColor({1, 1, 1, 0.5f});
         shape.SetShape(ImageShape::RoundedRect);
         shape.SetCornerRadius(c.radius);
