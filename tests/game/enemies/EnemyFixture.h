@@ -1,5 +1,5 @@
 #pragma once
-// A level in miniature for the enemy tests: a World on a manual clock with physics, the game hub,
+// A level in miniature for the enemy tests: a game world on its own clock with physics, the hubs,
 // a main controller whose controller list builds only the enemy controller, and a static ground whose top
 // is at y = 0. Enemies are built from a small prefab text (a capsule body with two ragdoll bones and
 // its own finish point), so the tests also read the body's fields the way content files do.
@@ -18,6 +18,7 @@
 #include "game/core/GameEvents.h"
 #include "game/core/MainController.h"
 #include "game/enemies/Enemies.h"
+#include "tests/support/GameWorld.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -60,39 +61,30 @@ struct EnemySetup {
     bool withFinishPoint = true;
 };
 
-class EnemyWorld : public ::testing::Test {
+class EnemyWorld : public ::testing::Test, protected GameWorld {
 protected:
     static constexpr float kFrame = Time::kFixedDeltaTime;
 
-    ManualClock clock;
-    World world{clock};
     PhysicsWorld& physics = world.AddSystem<PhysicsWorld>();
     ComponentRegistry registry;
     Resources resources{world.GetLog()};
-    std::unique_ptr<LogCapture> log;
-    ControllerList controllers{Construct<EnemyController>()};
-    GameEvents* events = nullptr;
-    MainController* main = nullptr;
     EnemyController* controller = nullptr;
     std::shared_ptr<const AnimatorController> animatorController;
     EventLog journal;
 
-    EnemyWorld()
+    EnemyWorld() : GameWorld({.frameTime = kFrame})
     {
-        world.GetLog().SetConsole(false);
-        log = std::make_unique<LogCapture>(world.GetLog());
         RegisterPhysicsComponents(registry);
         RegisterAnimationComponents(registry);
         RegisterCoreComponents(registry);
         RegisterEnemiesComponents(registry);
         world.SetService<ComponentRegistry>(&registry);
         world.SetService<Resources>(&resources);
-        world.SetService<ControllerList>(&controllers);
+        controllers = {Construct<EnemyController>()};
 
-        events = &world.CreateObject("GameEvents").AddComponent<GameEvents>();
-        main = &world.CreateObject("MainController").AddComponent<MainController>();
-        controller = main->GetController<EnemyController>();
-        journal.Listen(*events);
+        CreateHubs();
+        controller = CreateMainController().GetController<EnemyController>();
+        journal.Listen(*game);
 
         GameObject& ground = world.CreateObject("Ground");
         ground.GetTransform().SetPosition(Vector3(0, -0.5f, 0));
@@ -103,21 +95,13 @@ protected:
         parameters += "]}";
         animatorController = AnimatorController::FromJson(nlohmann::json::parse(parameters), "test", nullptr, world.GetLog());
         // What the set-up itself reported (no player, a controller without states) is not under test.
-        log->Clear();
+        log.Clear();
     }
-
-    ~EnemyWorld() override { log.reset(); }
 
     // The first frame starts the clock and the controllers; it has no length.
     void Begin() { world.RunFrame(); }
 
-    void Frame(int n = 1)
-    {
-        for (int i = 0; i < n; ++i) {
-            clock.Advance(kFrame);
-            world.RunFrame();
-        }
-    }
+    void Frame(int n = 1) { Frames(n); }
 
     // An enemy body placed in the world (not yet registered: that happens on its first frame).
     EnemyView& Enemy(const EnemySetup& details = {})

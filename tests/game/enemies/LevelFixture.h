@@ -1,16 +1,15 @@
 #pragma once
-// The shipped Level0 with the shipped Enemy and Member characters, run with the engine systems the
-// enemies use (scenes, physics, animation), every component type of the game and the game hub, with
-// a main controller whose controller list builds only the enemy controller. Optionally drawn off-screen with a camera and a sun, for
-// pictures. One Frame() is one fixed step of 0.02 s.
+// The shipped Level0 with the shipped Enemy and Member characters, on the headless platform, run with
+// the engine systems the enemies use (scenes, physics, animation), every component type of the game
+// and the hubs, with a main controller whose controller list builds only the enemy controller.
+// Optionally drawn off-screen with a camera and a sun, for pictures. One Frame() is two fixed steps
+// of 0.02 s.
 
 #include "EnemyFixture.h"
 
-#include "engine/app/Platform.h"
-#include "engine/render/RegisterRenderComponents.h"
 #include "engine/render/Render.h"
 #include "engine/scene/SceneManager.h"
-#include "game/all/RegisterAll.h"
+#include "tests/support/GameWorld.h"
 
 #include <filesystem>
 
@@ -21,13 +20,13 @@ class ShippedLevel : public ::testing::Test {
 protected:
     static constexpr double kFrame = Time::kFixedDeltaTime;
 
-    std::unique_ptr<Platform> platform;
-    std::unique_ptr<World> world;
+    ControllerList controllers{Construct<EnemyController>()};
+    std::unique_ptr<GameWorld> gameWorld;
+    World* world = nullptr;
     SceneManager* scenes = nullptr;
     Renderer* renderer = nullptr;
-    std::unique_ptr<LogCapture> log;
-    ControllerList controllers{Construct<EnemyController>()};
-    GameEvents* events = nullptr;
+    LogCapture* log = nullptr;
+    GameEvents* game = nullptr;
     MainController* main = nullptr;
     EnemyController* controller = nullptr;
     EventLog journal;
@@ -35,32 +34,21 @@ protected:
 
     void Build(bool pictures, int width = 360, int height = 640)
     {
-        PlatformOptions options;
-        options.width = width;
-        options.height = height;
-        options.frameStep = kFrame;
-        options.graphics = pictures;
-        platform = CreateHeadlessPlatform(options);
-        world = std::make_unique<World>(platform->GetClock());
-        world->GetLog().SetConsole(false);
-        log = std::make_unique<LogCapture>(world->GetLog());
-        platform->Open(*world);
-        scenes = &world->AddSystem<SceneManager>(*world, LEGWORK_CONTENT_DIR);
+        gameWorld = std::make_unique<GameWorld>(
+            GameWorldOptions{.frameTime = kFrame, .headless = true, .graphics = pictures, .width = width, .height = height});
+        world = &gameWorld->world;
+        log = &gameWorld->log;
+        scenes = &gameWorld->AddScenes();
         world->AddSystem<PhysicsWorld>();
         world->AddSystem<AnimationSystem>(*world);
-        if (pictures) {
-            renderer = &world->AddSystem<Renderer>(*world);
-            renderer->SetDisplay(platform->GetDisplay());
-        }
-        // Every component of the game: the shipped characters and levels use other rooms' too.
-        RegisterAllComponents(scenes->Registry());
-        RegisterAllAssetTypes(scenes->GetResources());
+        if (pictures) renderer = &gameWorld->AddRenderer();
         world->SetService<ControllerList>(&controllers);
 
-        events = &world->CreateObject("GameEvents").AddComponent<GameEvents>();
-        main = &world->CreateObject("MainController").AddComponent<MainController>();
+        gameWorld->CreateHubs();
+        game = gameWorld->game;
+        main = &gameWorld->CreateMainController();
         controller = main->GetController<EnemyController>();
-        journal.Listen(*events);
+        journal.Listen(*game);
         if (pictures) {
             world->CreateObject("Render Settings").AddComponent<RenderSettings>();
             GameObject& sun = world->CreateObject("Sun");
@@ -72,13 +60,6 @@ protected:
         log->Clear();
     }
 
-    void TearDown() override
-    {
-        log.reset();
-        world.reset();
-        platform.reset();
-    }
-
     Scene* LoadLevel0()
     {
         Scene* scene = scenes->LoadSceneNow("Level0");
@@ -86,13 +67,13 @@ protected:
         return scene;
     }
 
+    // The test's own step of kFrame, then the platform's frame, whose Present steps the clock
+    // once more: each Frame() moves the clock on by two fixed steps.
     void Frame(int n = 1)
     {
         for (int i = 0; i < n; ++i) {
-            static_cast<ManualClock&>(platform->GetClock()).Advance(kFrame);
-            platform->PumpEvents(*world);
-            world->RunFrame();
-            platform->Present();
+            gameWorld->clock.Advance(kFrame);
+            RunPlatformFrame(*gameWorld->platform, *world);
         }
     }
 
@@ -117,11 +98,11 @@ protected:
     // Runs one more frame, draws it and writes it under <build>/enemies-pictures/.
     Image Picture(const std::string& name)
     {
-        static_cast<ManualClock&>(platform->GetClock()).Advance(kFrame);
-        platform->PumpEvents(*world);
+        gameWorld->clock.Advance(kFrame);
+        gameWorld->platform->PumpEvents(*world);
         world->RunFrame();
         Image image = renderer->ReadScreen();
-        platform->Present();
+        gameWorld->platform->Present();
         EXPECT_FALSE(image.Empty());
         std::filesystem::path dir = std::filesystem::path(LEGWORK_BINARY_DIR) / "enemies-pictures";
         std::filesystem::create_directories(dir);

@@ -147,12 +147,12 @@ TEST_F(EnemyBodyTest, KillingRepeatsForADeadBodyAndIgnoresBodiesNotManaged)
     EnemyView& stranger = Enemy({.position = {5, 0, 0}});
     Begin();
     controller->RemoveEnemyFromList(stranger);
-    events->EnemyGetDamage(stranger);
+    game->EnemyGetDamage(stranger);
     ExpectAlive(stranger);
     EXPECT_EQ(stranger.GetGameObject().Tag(), "Enemy");
 
-    events->EnemyGetDamage(enemy);
-    events->EnemyGetDamage(enemy);
+    game->EnemyGetDamage(enemy);
+    game->EnemyGetDamage(enemy);
     ExpectRagdoll(enemy);
     EXPECT_EQ(journal.killed, (std::vector<EnemyView*>{&enemy, &enemy}));
 }
@@ -165,7 +165,7 @@ TEST_F(EnemyBodyTest, WithoutAnEnemyControllerABodyStaysUnregisteredAndIsReporte
     EXPECT_EQ(EnemyView::SharedController(), nullptr);
     EnemyView& lonely = Enemy({.position = {0, 0.5f, 0}});
     Frame(2);
-    EXPECT_TRUE(log->Contains("EnemyView: no enemy controller is running; Body stays unregistered"));
+    EXPECT_TRUE(log.Contains("EnemyView: no enemy controller is running; Body stays unregistered"));
     EXPECT_FLOAT_EQ(lonely.Position().y, 0.5f);
     world.Destroy(lonely.GetGameObject().Root());
     Frame();

@@ -61,7 +61,7 @@ TEST_F(FinishBoxTest, AMemberRunningInLinesUpOnceAndDances)
 {
     EnemyView& member = Enemy({.position = {2, 0, 10}, .finish = {2, 0, 40}, .tag = "Member", .speed = 8});
     Begin();
-    events->LevelStart();
+    game->LevelStart();
     Vector3 before{0.0f};
     for (int i = 0; i < 200 && member.State() == EnemyStates::Moving; ++i) {
         before = member.Position();

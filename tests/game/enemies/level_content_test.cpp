@@ -65,7 +65,7 @@ TEST_F(ShippedLevel, Level0EnemiesStandRunAndFallAsRagdollsAndMembersLineUp)
         EXPECT_NEAR(e->Position().y, 0.0f, 2e-3f) << e->GetGameObject().Name();
     }
 
-    events->LevelStart();
+    game->LevelStart();
     Vector3 start1 = enemy1.Position();
     Frame(100);
     EXPECT_EQ(enemy1.State(), EnemyStates::Moving);
@@ -73,8 +73,8 @@ TEST_F(ShippedLevel, Level0EnemiesStandRunAndFallAsRagdollsAndMembersLineUp)
     EXPECT_GT(enemy1.GetAnimator()->GetFloat("VectorSpeedMagnitude"), 0.69f);
 
     // Kicked: thrown, then lying on the ground in one piece.
-    events->EnemyGetDamage(enemy1);
-    events->EnemyGetDamage(enemy2);
+    game->EnemyGetDamage(enemy1);
+    game->EnemyGetDamage(enemy2);
     Frame(200);
     for (EnemyView* e : {&enemy1, &enemy2}) {
         SCOPED_TRACE(e->GetGameObject().Name());

@@ -59,7 +59,7 @@ TEST_F(Level0Pictures, EnemiesStandRunDieAsRagdollsAndMembersLineUp)
     Image standing = Shot("level0-1-standing");
     EXPECT_GT(Count(standing, kEnemyShirt), 30);
 
-    events->LevelStart();
+    game->LevelStart();
     Frame(70);
     Image running = Shot("level0-2-running");
     EXPECT_GT(Count(running, kEnemyShirt), 30);
@@ -71,8 +71,8 @@ TEST_F(Level0Pictures, EnemiesStandRunDieAsRagdollsAndMembersLineUp)
     Vector3 middle = (enemy1.Position() + enemy2.Position()) * 0.5f;
     camera->GetComponent<Camera>()->SetFieldOfView(60);
     Look(middle + Vector3(0, 4.5f, -9), middle + Vector3(0, 0.5f, 2.5f));
-    events->EnemyGetDamage(enemy1);
-    events->EnemyGetDamage(enemy2);
+    game->EnemyGetDamage(enemy1);
+    game->EnemyGetDamage(enemy2);
     Frame(12);
     Image flying = Shot("level0-3-flying");
     EXPECT_GT(Count(flying, kEnemyShirt), 30);

@@ -60,7 +60,7 @@ TEST_F(EnemyWorld, OneRunnerRampsBySteadyStepsToSeventyAndThenCoversSevenTenthsO
 {
     EnemyView& enemy = Enemy({.position = {0, 0, 0}, .finish = {0, 0, 100}, .speed = 5});
     Begin();
-    events->LevelStart();
+    game->LevelStart();
     for (int frame = 1; frame <= 16; ++frame) {
         Frame();
         float expected = 0.05f * static_cast<float>(std::min(frame, 14));
@@ -78,7 +78,7 @@ TEST_F(EnemyWorld, RunnersShareOneRampThatOnlyRisesAndOutlivesTheLevel)
     EnemyView& b = Enemy({.position = {0, 0, 0}});
     EnemyView& c = Enemy({.position = {2, 0, 0}});
     Begin();
-    events->LevelStart();
+    game->LevelStart();
     Frame();
     // Each call of the running model raises the ramp once, in list order.
     EXPECT_NEAR(Speed(a), 0.05f, 1e-5f);
@@ -98,7 +98,7 @@ TEST_F(EnemyWorld, RunnersShareOneRampThatOnlyRisesAndOutlivesTheLevel)
     EnemyView& next = Enemy({.position = {0, 0, 0}, .finish = {0, 0, 50}});
     Frame();
     EXPECT_FLOAT_EQ(Speed(next), 0.0f);  // idle reports its own ramp
-    events->LevelStart();
+    game->LevelStart();
     float z = next.Position().z;
     Frame();
     EXPECT_NEAR(Speed(next), 0.70f, 1e-5f);
@@ -126,7 +126,7 @@ TEST_F(EnemyWorld, RunnersTurnTowardsTheirFinishPointsAndAZeroDirectionFacesPlus
     Begin();
     // Face somewhere else first, so a turn has to happen.
     for (EnemyView* e : bodies) e->SetRotation(math::Euler(0, 120, 0));
-    events->LevelStart();
+    game->LevelStart();
     Frame();
     for (size_t i = 0; i < bodies.size(); ++i) {
         Vector3 forward = bodies[i]->GetTransform().Forward();
@@ -142,7 +142,7 @@ TEST_F(EnemyWorld, WithGameTimeStoppedRunnersTurnAndKeepTheirHeightButDoNotAdvan
 {
     EnemyView& enemy = Enemy({.position = {0, 0.5f, 0}, .finish = {10, 0, 0}});
     Begin();
-    events->LevelStart();
+    game->LevelStart();
     world.GetTime().SetTimeScale(0.0f);
     Frame(3);
     EXPECT_NEAR(glm::distance(enemy.GetTransform().Forward(), Vector3(1, 0, 0)), 0.0f, 1e-4f);
@@ -155,8 +155,8 @@ TEST_F(EnemyWorld, ARunnerWithoutAFinishPointIsReportedAndRunsOnTheSpot)
 {
     EnemyView& enemy = Enemy({.position = {0, 0, 0}, .withFinishPoint = false});
     Begin();
-    EXPECT_TRUE(log->Contains("EnemyView: Body has no finish point"));
-    events->LevelStart();
+    EXPECT_TRUE(log.Contains("EnemyView: Body has no finish point"));
+    game->LevelStart();
     Frame(5);
     EXPECT_EQ(enemy.State(), States::Moving);
     EXPECT_NEAR(glm::length(enemy.Position()), 0.0f, 1e-5f);
@@ -177,7 +177,7 @@ TEST_F(EnemyWorld, DeadBodiesAreNeitherSnappedNorSetRunningByALevelStart)
     Frame();
     EXPECT_NEAR(alive.Position().y, 0.0f, 1e-4f);
 
-    events->LevelStart();
+    game->LevelStart();
     Frame();
     EXPECT_EQ(dead.State(), States::Dead);
     EXPECT_EQ(alive.State(), States::Moving);
@@ -192,7 +192,7 @@ TEST_F(EnemyWorld, LevelStartSetsRunningWithoutSideEffectsAndSkipsLateRegistrati
     Begin();
     controller->EnemyFinishLevel(finisher);
     Quaternion facing = finisher.Rotation();
-    events->LevelStart();
+    game->LevelStart();
     EXPECT_EQ(finisher.State(), States::Moving);  // a finisher runs again
     EXPECT_EQ(finisher.Rotation(), facing);
     EXPECT_FALSE(finisher.GetRigidbody()->UseGravity());
@@ -252,12 +252,12 @@ TEST_F(EnemyWorld, FourFinishersLineUpAndTheCountRestartsWithTheNextLevelStart)
     std::vector<EnemyView*> members;
     for (int i = 0; i < 4; ++i) members.push_back(&Enemy({.position = {static_cast<float>(i) * 10, 0, 30}, .tag = "Member"}));
     Begin();
-    events->LevelStart();
+    game->LevelStart();
     Frame();
     const Vector3 offsets[] = {{-1, 0, 1}, {0, 0, 1}, {1, 0, 1}, {2, 0, 1}};
     for (size_t i = 0; i < members.size(); ++i) {
         Vector3 crossed = members[i]->Position();
-        events->MemberFinish(*members[i]);
+        game->MemberFinish(*members[i]);
         EXPECT_NEAR(glm::distance(members[i]->Position(), crossed + offsets[i]), 0.0f, 1e-5f) << i;
         EXPECT_EQ(members[i]->State(), States::Finishing);
         EXPECT_NEAR(glm::distance(members[i]->GetTransform().Forward(), Vector3(0, 0, -1)), 0.0f, 1e-5f);
@@ -272,10 +272,10 @@ TEST_F(EnemyWorld, FourFinishersLineUpAndTheCountRestartsWithTheNextLevelStart)
     EXPECT_EQ(members[0]->Position(), before + Vector3(0, 0.5f, 0));
     EXPECT_FLOAT_EQ(Speed(*members[0]), 0.42f);
 
-    events->LevelStart();
+    game->LevelStart();
     EXPECT_EQ(controller->PositionIndex(), 0);
     Vector3 crossed = members[3]->Position();
-    events->MemberFinish(*members[3]);
+    game->MemberFinish(*members[3]);
     EXPECT_NEAR(glm::distance(members[3]->Position(), crossed + offsets[0]), 0.0f, 1e-5f);
 }
 
@@ -293,7 +293,7 @@ TEST_F(EnemyWorld, DanceTriggersAreSpreadOverZeroToFive)
     }
     ASSERT_EQ(seen.size(), 6u);
     for (const auto& [name, count] : seen) EXPECT_GT(count, 50) << name;
-    EXPECT_EQ(log->Warnings(), 0);  // no trigger outside the six was asked for
+    EXPECT_EQ(log.Warnings(), 0);  // no trigger outside the six was asked for
 }
 
 TEST_F(EnemyWorld, StateChangesSwitchGravityOnlyForDeath)

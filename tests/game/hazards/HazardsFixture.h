@@ -6,12 +6,10 @@
 
 #include "engine/core/Core.h"
 #include "engine/physics/Physics.h"
-#include "engine/audio/RegisterAudio.h"
-#include "engine/physics/RegisterPhysics.h"
 #include "engine/scene/Scenes.h"
-#include "engine/store/KeyValueStore.h"
 #include "game/core/GameCore.h"
 #include "game/hazards/Hazards.h"
+#include "tests/support/GameWorld.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -71,22 +69,16 @@ struct DropRecorder {
     }
 };
 
-class HazardsTest : public ::testing::Test {
+class HazardsTest : public ::testing::Test, protected GameWorld {
 protected:
     // One frame is one physics step unless a test says otherwise.
     static constexpr double kFrame = Time::kFixedDeltaTime;
 
-    ManualClock clock;
-    World world{clock};
     std::filesystem::path content;
-    SceneManager* scenes = nullptr;
-    KeyValueStore store{world.GetLog()};
-    ControllerList controllers{Construct<ObjectSpawnerController>()};
-    std::unique_ptr<LogCapture> log;
-    GameEvents* events = nullptr;
-    MainController* main = nullptr;
     ObjectSpawner* objectSpawner = nullptr;
     DropRecorder recorder;
+
+    HazardsTest() : GameWorld({.frameTime = kFrame}) { controllers = {Construct<ObjectSpawnerController>()}; }
 
     void SetUp() override
     {
@@ -95,19 +87,8 @@ protected:
         content = pattern;
         std::filesystem::create_directories(content / "scenes");
         std::filesystem::create_directories(content / "resources");
-        world.GetLog().SetConsole(false);
-        log = std::make_unique<LogCapture>(world.GetLog());
-        scenes = &world.AddSystem<SceneManager>(world, content.string());
-        RegisterPhysicsComponents(scenes->Registry());
-        RegisterCoreComponents(scenes->Registry());
-        RegisterHazardsComponents(scenes->Registry());
-        RegisterHazardsAssetTypes(scenes->GetResources());
-        // Saws whirr and falling objects knock: their prefabs carry sounds.
-        RegisterAudioComponents(scenes->Registry());
-        RegisterAudioAssetTypes(scenes->GetResources());
+        AddScenes(content.string());
         world.AddSystem<PhysicsWorld>();
-        world.SetService<KeyValueStore>(&store);
-        world.SetService<ControllerList>(&controllers);
         recorder.world = &world;
     }
 
@@ -144,15 +125,12 @@ protected:
     // The start scene's objects; the first frame initialises the controller.
     void StartGame(bool withObjectSpawner = true)
     {
-        Scene& start = world.CreateScene("Start");
-        world.SetActiveScene(start);
-        events = &world.CreateObject("GameEvents").AddComponent<GameEvents>();
-        world.CreateObject("InputEvents").AddComponent<InputEvents>();
-        world.CreateObject("UIEvents").AddComponent<UIEvents>();
-        main = &world.CreateObject("MainController").AddComponent<MainController>();
+        OpenStartScene();
+        CreateHubs();
+        CreateMainController();
         if (withObjectSpawner) objectSpawner = &world.CreateObject("ObjectSpawner").AddComponent<ObjectSpawner>();
         Frames(1);
-        events->OnAddFallingObject.Subscribe(&recorder, &DropRecorder::OnAdd);
+        game->OnAddFallingObject.Subscribe(&recorder, &DropRecorder::OnAdd);
     }
 
     // A level scene of spawners: each {name, position, packs by slot ("" for an empty slot)}.
@@ -177,13 +155,6 @@ protected:
         return scenes->LoadSceneNow(sceneName);
     }
 
-    void Frames(int n = 1, double dt = kFrame)
-    {
-        for (int i = 0; i < n; ++i) {
-            clock.Advance(dt);
-            world.RunFrame();
-        }
-    }
     // Frames until `seconds` of real time have passed (to within half a frame).
     void RunFor(double seconds, double dt = kFrame) { Frames(static_cast<int>(seconds / dt + 0.5), dt); }
 

@@ -88,7 +88,7 @@ TEST_F(ChallengeTest, EverySpawnerDropsTheWholeChallengePackAtTheDifficultysPace
                          {"Full", Vector3(3, 10, 0), {"", "", "", "Packs/Own"}}}),
               nullptr);
     const double start = world.GetTime().RealTimeExact();
-    events->LevelStart();
+    game->LevelStart();
     RunFor(3.0, 0.001);
 
     for (const char* spawner : {"Empty", "Full"}) {
@@ -112,7 +112,7 @@ TEST_F(ChallengeTest, ShufflesGoOnFromTheLastOrderAndEachSpawnerKeepsTheOrderItG
     main->IsDermische = true;
     ASSERT_NE(LoadLevel({{"First", Vector3(-3, 10, 0), {"", "", "", ""}}, {"Second", Vector3(3, 10, 0), {"", "", "", ""}}}),
               nullptr);
-    events->LevelStart();
+    game->LevelStart();
     RunFor(1.0);
     EXPECT_EQ(recorder.NamesFrom("First"), (Names{"B", "A"})) << "not disturbed by the second shuffle";
     EXPECT_EQ(recorder.NamesFrom("Second"), (Names{"A", "B"}));
@@ -120,7 +120,7 @@ TEST_F(ChallengeTest, ShufflesGoOnFromTheLastOrderAndEachSpawnerKeepsTheOrderItG
 
     // The next level start goes on from that order.
     recorder.drops.clear();
-    events->LevelStart();
+    game->LevelStart();
     RunFor(1.0);
     EXPECT_EQ(recorder.NamesFrom("First"), (Names{"B", "A"}));
 }
@@ -131,7 +131,7 @@ TEST_F(ChallengeTest, AOneObjectChallengePackIsDroppedAsItIs)
     StartGame();
     main->IsDermische = true;
     ASSERT_NE(LoadLevel({{"Spawner", Vector3(0, 10, 0), {}}}), nullptr);
-    events->LevelStart();
+    game->LevelStart();
     RunFor(1.0);
     EXPECT_EQ(recorder.Names(), (Names{"Only"}));
 }
@@ -143,10 +143,10 @@ TEST_F(ChallengeTest, AMissingChallengePackLeavesEachSpawnerItsOwnPack)
     StartGame();
     main->IsDermische = true;
     ASSERT_NE(LoadLevel({{"Spawner", Vector3(0, 10, 0), {"Packs/Own"}}}), nullptr);
-    events->LevelStart();
+    game->LevelStart();
     RunFor(1.0);
     EXPECT_EQ(recorder.Names(), (Names{"Own"}));
-    EXPECT_TRUE(log->Contains("The challenge pack AllObjectChallenge could not be loaded; Spawner drops its own pack"));
+    EXPECT_TRUE(log.Contains("The challenge pack AllObjectChallenge could not be loaded; Spawner drops its own pack"));
 }
 
 TEST_F(ChallengeTest, OutsideChallengeModeTheChallengePackIsNotTouched)
@@ -155,7 +155,7 @@ TEST_F(ChallengeTest, OutsideChallengeModeTheChallengePackIsNotTouched)
     WritePack("Packs/Mine", {"A", "B", "C"});
     StartGame();
     ASSERT_NE(LoadLevel({{"Spawner", Vector3(0, 10, 0), {"Packs/Mine"}}}), nullptr);
-    events->LevelStart();
+    game->LevelStart();
     RunFor(2.0);
     EXPECT_EQ(recorder.Names(), (Names{"A", "B", "C"}));
     auto pack = LoadedChallenge();

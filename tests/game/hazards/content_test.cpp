@@ -57,10 +57,10 @@ TEST_F(HazardsContentTest, EachSpawnerKindHasFourPacksGrowingInCountAndWeight)
         for (int d = 0; d < 4; ++d) {
             const std::string path = std::string("FallingObjects/") + kind + std::to_string(d);
             SCOPED_TRACE(path);
-            log->Clear();
+            log.Clear();
             auto pack = Res().Load<FallingObjectsCSO>(path);
             ASSERT_NE(pack, nullptr);
-            EXPECT_EQ(log->Warnings(), 0);
+            EXPECT_EQ(log.Warnings(), 0);
             float mass = 0.0f;
             for (const auto& t : pack->Objects()) {
                 ASSERT_TRUE(t) << t.Path();
@@ -78,10 +78,10 @@ TEST_F(HazardsContentTest, EachSpawnerKindHasFourPacksGrowingInCountAndWeight)
             lastMass = mass;
         }
     }
-    log->Clear();
+    log.Clear();
     auto challenge = Res().Load<FallingObjectsCSO>(ObjectSpawner::kChallengePack);
     ASSERT_NE(challenge, nullptr) << "loadable by its bare name";
-    EXPECT_EQ(log->Warnings(), 0);
+    EXPECT_EQ(log.Warnings(), 0);
     std::set<std::string> mixed;
     for (const auto& t : challenge->Objects()) mixed.insert(t.Path());
     EXPECT_EQ(mixed, packed) << "the challenge mixes every kind of object";
@@ -90,10 +90,10 @@ TEST_F(HazardsContentTest, EachSpawnerKindHasFourPacksGrowingInCountAndWeight)
 TEST_F(HazardsContentTest, TheSampleLevelDropsItsCratesAndRunsItsSaw)
 {
     StartGame();
-    log->Clear();
+    log.Clear();
     ASSERT_NE(scenes->LoadSceneNow("Level2"), nullptr);
     // Other rooms' components in the level are not registered here; the hazards' must load cleanly.
-    for (const auto& line : log->Lines())
+    for (const auto& line : log.Lines())
         for (const char* ours : {"Spawner", "Saw", "FallingObjects", "Hazards", "PilaView"})
             EXPECT_EQ(line.text.find(ours), std::string::npos) << line.text;
     ASSERT_EQ(Controller().Spawners().size(), 1u);
@@ -101,7 +101,7 @@ TEST_F(HazardsContentTest, TheSampleLevelDropsItsCratesAndRunsItsSaw)
     ASSERT_NE(blade, nullptr);
     const Vector3 bladeStart = blade->GetTransform().Position();
 
-    events->LevelStart();
+    game->LevelStart();
     RunFor(2.0);
     EXPECT_EQ(recorder.Names(), (std::vector<std::string>{"Crate", "Crate", "Crate"}));
     EXPECT_GT(glm::distance(blade->GetTransform().Position(), bladeStart), 1.0f);

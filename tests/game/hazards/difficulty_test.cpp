@@ -46,13 +46,13 @@ TEST_P(StoredDifficultyTest, ChoosesThePackSlotAndTheInterval)
     EXPECT_EQ(Controller().Difficulty(), c.difficulty);
 
     const double start = world.GetTime().RealTimeExact();
-    events->LevelStart();
+    game->LevelStart();
     RunFor(1.0, 0.001);
     ASSERT_EQ(recorder.drops.size(), 2u);
     EXPECT_EQ(recorder.drops[0].name, "Slot " + std::to_string(c.difficulty));
     EXPECT_NEAR(recorder.drops[0].realTime - start, 0.0, 1e-6);
     EXPECT_NEAR(recorder.drops[1].realTime - start, c.interval, 0.0015);
-    EXPECT_EQ(log->Contains("Stored difficulty"), c.stored && *c.stored != c.difficulty);
+    EXPECT_EQ(log.Contains("Stored difficulty"), c.stored && *c.stored != c.difficulty);
     EXPECT_EQ(store.GetInt(SaveKeyManager::Difficulty), c.stored) << "reading writes nothing";
 }
 
@@ -78,10 +78,10 @@ TEST_P(OutcomeTest, WinsRaiseByOneAndLossesLowerByTwoWithinZeroToThree)
     StartGame();
     for (size_t i = 0; i < c.outcomes.size(); ++i) {
         if (c.outcomes[i] == 'w') {
-            events->LevelEnd();
-            events->LevelComplete();
+            game->LevelEnd();
+            game->LevelComplete();
         } else {
-            events->LevelFailed();
+            game->LevelFailed();
         }
         EXPECT_EQ(Controller().Difficulty(), c.after[i]) << "after outcome " << i;
         EXPECT_EQ(store.GetInt(SaveKeyManager::Difficulty), c.after[i]) << "stored at once, outcome " << i;
@@ -99,17 +99,17 @@ TEST_F(DifficultyTest, ANewDifficultyAppliesFromTheNextLevelStart)
     StartGame();
     LoadSlottedSpawner();
     const double start = world.GetTime().RealTimeExact();
-    events->LevelStart();
+    game->LevelStart();
     // Won while the pack is still dropping: the running pass keeps its slot and pace.
-    events->LevelEnd();
-    events->LevelComplete();
+    game->LevelEnd();
+    game->LevelComplete();
     RunFor(1.0, 0.001);
     ASSERT_EQ(recorder.drops.size(), 2u);
     EXPECT_EQ(recorder.Names(), (std::vector<std::string>{"Slot 1", "Slot 1"}));
     EXPECT_NEAR(recorder.drops[1].realTime - start, 0.68, 0.0015);
 
     recorder.drops.clear();
-    events->LevelStart();
+    game->LevelStart();
     Frames(1);
     ASSERT_FALSE(recorder.drops.empty());
     EXPECT_EQ(recorder.drops[0].name, "Slot 2");

@@ -122,7 +122,7 @@ TEST_F(SawTest, WithoutItsPointsItWarnsAndSpinsWhereItStands)
     WriteFile("scenes/Broken.json", R"({"objects": [{"name": "Lost saw", "position": [1, 2, 3],
         "components": [{"type": "PilaView"}]}]})");
     ASSERT_NE(scenes->LoadSceneNow("Broken"), nullptr);
-    EXPECT_TRUE(log->Contains("Saw Lost saw lacks its start point; it spins where it stands"));
+    EXPECT_TRUE(log.Contains("Saw Lost saw lacks its start point; it spins where it stands"));
     Frames(4);
     GameObject* lost = Find("Lost saw");
     EXPECT_EQ(lost->GetTransform().Position(), Vector3(1, 2, 3));
@@ -150,11 +150,11 @@ struct TagRecorder final : Component {
 
 TEST_F(SawPrefabTest, TheBladeIsASolidEnemyThatCharactersFeel)
 {
-    log->Clear();
+    log.Clear();
     GameObject* saw = Instantiate(world, scenes->GetResources().LoadAsset<Prefab>("Hazards/Saw"), Vector3(0, 0, 0),
                                   math::Identity());
     ASSERT_NE(saw, nullptr);
-    EXPECT_EQ(log->Warnings(), 0);
+    EXPECT_EQ(log.Warnings(), 0);
     GameObject* blade = saw->FindChild("Blade");
     ASSERT_NE(blade, nullptr);
     EXPECT_EQ(blade->Tag(), TagManager::Enemy);

@@ -31,7 +31,7 @@ protected:
     Rigidbody& StartLevelWith(const std::string& pack)
     {
         EXPECT_NE(LoadLevel({{"Spawner", Vector3(0, 50, 0), {pack}}}), nullptr);
-        events->LevelStart();
+        game->LevelStart();
         GameObject* first = Find(recorder.drops.at(0).name);
         return *first->GetComponent<Rigidbody>();
     }
@@ -62,7 +62,7 @@ TEST_F(SlowMotionTest, SpawnedBodiesAreTrackedAndSetTumbling)
 TEST_F(SlowMotionTest, AnObjectWithoutABodyOnItsRootIsNeitherSpunNorTracked)
 {
     ASSERT_NE(LoadLevel({{"Spawner", Vector3(0, 50, 0), {"Packs/Bodiless"}}}), nullptr);
-    events->LevelStart();
+    game->LevelStart();
     ASSERT_EQ(recorder.drops.size(), 1u);
     EXPECT_EQ(Controller().TrackedBodies(), 0u);
     Frames(2);
@@ -76,7 +76,7 @@ TEST_F(SlowMotionTest, ABodyAt10IsSetTo15InItsFirstSlowedFrameAndStaysThereWitho
     Frames(1);
     body.SetVelocity(Vector3(0, -10, 0));
     body.SetAngularVelocity(Vector3(-2, 0, 0));
-    events->StartSlowMode();
+    game->StartSlowMode();
     Frames(1);
     EXPECT_THAT(body.Velocity(), IsNear(Vector3(0, -1.5f, 0), 1e-5f));
     EXPECT_THAT(body.AngularVelocity(), IsNear(Vector3(-0.3f, 0, 0), 1e-5f));
@@ -89,7 +89,7 @@ TEST_F(SlowMotionTest, ABodyAt10IsSetTo15InItsFirstSlowedFrameAndStaysThereWitho
     EXPECT_THAT(body.Velocity(), IsNear(Vector3(0, -1.5f, 0), 1e-5f));
     EXPECT_EQ(world.GetTime().TimeScale(), 1.0f) << "the rest of the game keeps its pace";
 
-    events->EndingSlowMode();
+    game->EndingSlowMode();
     EXPECT_THAT(body.Velocity(), IsNear(Vector3(0, -10, 0), 1e-4f));
     EXPECT_THAT(body.AngularVelocity(), IsNear(Vector3(-2, 0, 0), 1e-4f));
     EXPECT_FALSE(Controller().SlowTime());
@@ -99,7 +99,7 @@ TEST_F(SlowMotionTest, TheUnscaledVelocityGathersGravityAndTheEndGivesItBack)
 {
     Rigidbody& body = StartLevelWith("Packs/Faller");
     Frames(1);
-    events->StartSlowMode();
+    game->StartSlowMode();
     Frames(1);
     const Vector3 first = Info(body).UnscaledVelocity;
     EXPECT_THAT(body.Velocity(), IsNear(first * 0.15f, 1e-5f));
@@ -116,7 +116,7 @@ TEST_F(SlowMotionTest, TheUnscaledVelocityGathersGravityAndTheEndGivesItBack)
     const Vector3 gathered = first + Vector3(0, 19 * kGravityStep, 0);
     EXPECT_THAT(Info(body).UnscaledVelocity, IsNear(gathered, 1e-3f));
 
-    events->EndingSlowMode();
+    game->EndingSlowMode();
     EXPECT_THAT(body.Velocity(), IsNear(gathered, 1e-3f)) << "leaves with all the gravity gathered";
 }
 
@@ -125,7 +125,7 @@ TEST_F(SlowMotionTest, ABodyAtRestStartsFromZeroAndThenMovesAt015OfWhatItGathers
     Rigidbody& body = StartLevelWith("Packs/Floater");
     body.SetUseGravity(true);
     body.SetAngularVelocity(Vector3(0.0f));
-    events->StartSlowMode();
+    game->StartSlowMode();
     Frames(1);
     // The one step before the first slowed frame gave it one step of gravity.
     EXPECT_THAT(Info(body).UnscaledVelocity, IsNear(Vector3(0, kGravityStep, 0), 1e-5f));
@@ -137,7 +137,7 @@ TEST_F(SlowMotionTest, ABodyAtRestStartsFromZeroAndThenMovesAt015OfWhatItGathers
 TEST_F(SlowMotionTest, AnObjectSpawnedDuringSlowMotionIsSlowedFromItsFirstSlowedFrame)
 {
     Rigidbody& early = StartLevelWith("Packs/FallerPair");
-    events->StartSlowMode();
+    game->StartSlowMode();
     RunUntilDrops(2);
     GameObject* second = nullptr;
     for (const auto& o : Find("Spawner")->Children())
@@ -159,27 +159,27 @@ TEST_F(SlowMotionTest, TheFinishEndsSlowMotionWithoutGivingAnySpeedBack)
     Rigidbody& body = StartLevelWith("Packs/Floater");
     Frames(1);
     body.SetVelocity(Vector3(0, -10, 0));
-    events->StartSlowMode();
+    game->StartSlowMode();
     Frames(3);
-    events->LevelEnd();
+    game->LevelEnd();
     EXPECT_FALSE(Controller().SlowTime());
     EXPECT_EQ(Controller().TrackedBodies(), 0u);
     EXPECT_THAT(body.Velocity(), IsNear(Vector3(0, -1.5f, 0), 1e-5f)) << "keeps its slowed velocity";
     // The slow-motion routine's own end comes later and finds nothing to give back.
     Frames(2);
-    events->EndingSlowMode();
+    game->EndingSlowMode();
     EXPECT_THAT(body.Velocity(), IsNear(Vector3(0, -1.5f, 0), 1e-5f));
 }
 
 TEST_F(SlowMotionTest, ALevelStartSwitchesSlowMotionOffAndForgetsTheBodiesEvenWithNoSpawner)
 {
     StartLevelWith("Packs/Floater");
-    events->StartSlowMode();
+    game->StartSlowMode();
     Frames(2);
     scenes->UnloadSceneAsync("Level");
     Frames(2);
     ASSERT_TRUE(Controller().Spawners().empty());
-    events->LevelStart();
+    game->LevelStart();
     EXPECT_FALSE(Controller().SlowTime());
     EXPECT_EQ(Controller().TrackedBodies(), 0u);
 }
@@ -187,11 +187,11 @@ TEST_F(SlowMotionTest, ALevelStartSwitchesSlowMotionOffAndForgetsTheBodiesEvenWi
 TEST_F(SlowMotionTest, AnEndThatComesAfterALevelStartLeavesTheNewObjectsAlone)
 {
     StartLevelWith("Packs/Floater");
-    events->StartSlowMode();
+    game->StartSlowMode();
     Frames(2);
     // Restarted while the slow-motion period still runs: the new object falls at full speed ...
     recorder.drops.clear();
-    events->LevelStart();
+    game->LevelStart();
     GameObject* fresh = nullptr;
     for (GameObject* o : Find("Spawner")->Children()) fresh = o;
     Rigidbody& body = *fresh->GetComponent<Rigidbody>();
@@ -199,7 +199,7 @@ TEST_F(SlowMotionTest, AnEndThatComesAfterALevelStartLeavesTheNewObjectsAlone)
     body.SetVelocity(Vector3(0, -7, 0));
     Frames(1);
     // ... and the old period's end must not throw it back to the velocity it was made with.
-    events->EndingSlowMode();
+    game->EndingSlowMode();
     EXPECT_THAT(body.Velocity(), IsNear(Vector3(0, -7, 0), 1e-5f));
 }
 
@@ -208,18 +208,18 @@ TEST_F(SlowMotionTest, ASecondPeriodStartsFromTheBodiesVelocitiesAtThatTime)
     Rigidbody& body = StartLevelWith("Packs/Floater");
     Frames(1);
     body.SetVelocity(Vector3(0, -10, 0));
-    events->StartSlowMode();
+    game->StartSlowMode();
     Frames(3);
-    events->EndingSlowMode();
+    game->EndingSlowMode();
     EXPECT_THAT(body.Velocity(), IsNear(Vector3(0, -10, 0), 1e-4f));
 
     // Something stopped it between the periods.
     Frames(5);
     body.SetVelocity(Vector3(0, -2, 0));
-    events->StartSlowMode();
+    game->StartSlowMode();
     Frames(3);
     EXPECT_THAT(body.Velocity(), IsNear(Vector3(0, -0.3f, 0), 1e-5f));
-    events->EndingSlowMode();
+    game->EndingSlowMode();
     EXPECT_THAT(body.Velocity(), IsNear(Vector3(0, -2, 0), 1e-4f)) << "no stale difference from the first period";
 }
 
@@ -230,9 +230,9 @@ TEST_F(SlowMotionTest, BodiesThatAreGoneAreSkipped)
     ASSERT_EQ(Controller().TrackedBodies(), 2u);
     GameObject* gone = Find("Spawner")->Children().front();
     world.Destroy(*gone);
-    events->StartSlowMode();
+    game->StartSlowMode();
     Frames(3);
-    events->EndingSlowMode();
+    game->EndingSlowMode();
     Rigidbody& kept = *Find("Spawner")->Children().front()->GetComponent<Rigidbody>();
     EXPECT_THAT(kept.Velocity(), IsNear(Info(kept).UnscaledVelocity, 1e-5f));
 }

@@ -29,7 +29,7 @@ TEST_F(SpawningTest, AFivePackAtDifficulty2DropsEvery056SecondsAtTheRepeatingOff
     ASSERT_NE(LoadLevel({{"Spawner", at, {"", "", "Packs/Five", ""}, Vector3(0, 90, 0)}}), nullptr);
 
     const double start = world.GetTime().RealTimeExact();
-    events->LevelStart();
+    game->LevelStart();
     RunFor(3.0, 0.001);
 
     struct Expected {
@@ -57,7 +57,7 @@ TEST_F(SpawningTest, ObjectsKeepAppearingInRealTimeWhileTheGameIsStopped)
     FivePack();
     StartGame();
     ASSERT_NE(LoadLevel({{"Spawner", Vector3(0, 10, 0), {"Packs/Five"}}}), nullptr);
-    events->LevelStart();
+    game->LevelStart();
     world.GetTime().SetTimeScale(0.0f);
     const double gameTime = world.GetTime().GameTimeExact();
     RunFor(0.8 * 4 + 0.1);
@@ -71,7 +71,7 @@ TEST_F(SpawningTest, SpawnersDropSideBySideAndAGoneSpawnerStopsItsPack)
     StartGame();
     Scene* level = LoadLevel({{"Left", Vector3(-3, 10, 0), {"Packs/Five"}}, {"Right", Vector3(3, 10, 0), {"Packs/Five"}}});
     ASSERT_NE(level, nullptr);
-    events->LevelStart();
+    game->LevelStart();
     EXPECT_EQ(recorder.Names(), (Names{"A", "A"})) << "every spawner drops its first object at once";
     RunFor(0.85);
     EXPECT_EQ(recorder.NamesFrom("Left"), (Names{"A", "B"}));
@@ -91,9 +91,9 @@ TEST_F(SpawningTest, EveryLevelStartDropsTheWholePackAgain)
     WritePack("Packs/One", {"A"});
     StartGame();
     ASSERT_NE(LoadLevel({{"Spawner", Vector3(0, 10, 0), {"Packs/One"}}}), nullptr);
-    events->LevelStart();
+    game->LevelStart();
     RunFor(1.0);
-    events->LevelStart();
+    game->LevelStart();
     RunFor(1.0);
     EXPECT_EQ(recorder.Names(), (Names{"A", "A"}));
 }
@@ -110,15 +110,15 @@ TEST_F(SpawningTest, SlotsThatHoldNoPackDropNothing)
                          {"Short list", Vector3(0, 10, 0), {"Packs/One"}},
                          {"Holes", Vector3(0, 10, 0), {"", "", "", "Packs/Holes"}}}),
               nullptr);
-    log->Clear();
+    log.Clear();
     const double start = world.GetTime().RealTimeExact();
-    events->LevelStart();
+    game->LevelStart();
     RunFor(1.0);
     EXPECT_EQ(recorder.drops.size(), 1u) << "only the loaded template of the last spawner";
     EXPECT_TRUE(recorder.NamesFrom("Empty slot").empty());
     EXPECT_TRUE(recorder.NamesFrom("Short list").empty());
     EXPECT_EQ(recorder.NamesFrom("Holes"), (Names{"A"}));
-    EXPECT_TRUE(log->Contains("Short list has no pack slot for difficulty 3"));
+    EXPECT_TRUE(log.Contains("Short list has no pack slot for difficulty 3"));
     ASSERT_EQ(recorder.drops.size(), 1u);
     EXPECT_NEAR(recorder.drops[0].realTime - start, 0.44, 0.03)
         << "a missing template keeps its place in the rhythm";
@@ -129,10 +129,10 @@ TEST_F(SpawningTest, WithoutAnObjectSpawnerALevelStartWarnsAndDropsNothing)
     FivePack();
     StartGame(/*withObjectSpawner=*/false);
     ASSERT_NE(LoadLevel({{"Spawner", Vector3(0, 10, 0), {"Packs/Five"}}}), nullptr);
-    events->LevelStart();
+    game->LevelStart();
     RunFor(1.0);
     EXPECT_TRUE(recorder.drops.empty());
-    EXPECT_TRUE(log->Contains("No ObjectSpawner in the scene; Spawner drops nothing"));
+    EXPECT_TRUE(log.Contains("No ObjectSpawner in the scene; Spawner drops nothing"));
 }
 
 TEST_F(SpawningTest, TheSpawnerListWarnsAboutRepeatsAndStrangers)
@@ -145,14 +145,14 @@ TEST_F(SpawningTest, TheSpawnerListWarnsAboutRepeatsAndStrangers)
     EXPECT_EQ(view->Controller(), &Controller());
 
     Controller().AddSpawnerToList(*view);
-    EXPECT_EQ(log->Count("Spawner already in list"), 1);
+    EXPECT_EQ(log.Count("Spawner already in list"), 1);
     EXPECT_EQ(Controller().Spawners().size(), 1u);
 
     Controller().RemoveSpawnerFromList(*view);
     EXPECT_TRUE(Controller().Spawners().empty());
     world.Destroy(view->GetGameObject());
     Frames(1);
-    EXPECT_EQ(log->Count("Spawner already not in list"), 1) << "leaving a list it is not in";
+    EXPECT_EQ(log.Count("Spawner already not in list"), 1) << "leaving a list it is not in";
 }
 
 TEST_F(SpawningTest, ASpawnerWithNoControllerStaysUnregistered)
@@ -160,22 +160,22 @@ TEST_F(SpawningTest, ASpawnerWithNoControllerStaysUnregistered)
     FivePack();
     // No main controller at all.
     world.SetActiveScene(world.CreateScene("Start"));
-    events = &world.CreateObject("GameEvents").AddComponent<GameEvents>();
+    game = &world.CreateObject("GameEvents").AddComponent<GameEvents>();
     ASSERT_NE(LoadLevel({{"Lonely", Vector3(0, 10, 0), {"Packs/Five"}}}), nullptr);
-    EXPECT_TRUE(log->Contains("Lonely didn't find controller"));
+    EXPECT_TRUE(log.Contains("Lonely didn't find controller"));
     world.Destroy(*Find("Lonely"));
     Frames(1);
-    EXPECT_EQ(log->Warnings(), 1) << "leaving writes nothing more";
+    EXPECT_EQ(log.Warnings(), 1) << "leaving writes nothing more";
 }
 
 TEST_F(SpawningTest, NoSpawnerMeansNothingDroppedAndNoWarning)
 {
     StartGame();
-    log->Clear();
-    events->LevelStart();
+    log.Clear();
+    game->LevelStart();
     RunFor(1.0);
     EXPECT_TRUE(recorder.drops.empty());
-    EXPECT_EQ(log->Warnings(), 0);
+    EXPECT_EQ(log.Warnings(), 0);
 }
 
 TEST_F(SpawningTest, CoinsAndSingleObjectsNeedATemplate)
@@ -183,7 +183,7 @@ TEST_F(SpawningTest, CoinsAndSingleObjectsNeedATemplate)
     WriteObject("A");
     StartGame();
     EXPECT_EQ(objectSpawner->CreateCoin(Vector3(1, 2, 3)), nullptr);
-    EXPECT_TRUE(log->Contains("ObjectSpawner has no coin template; no coin is made"));
+    EXPECT_TRUE(log.Contains("ObjectSpawner has no coin template; no coin is made"));
 
     Asset<Prefab> a = scenes->GetResources().LoadAsset<Prefab>("Falling/A");
     GameObject* made = objectSpawner->CreateObject(Vector3(1, 2, 3), a);

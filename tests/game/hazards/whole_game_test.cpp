@@ -6,9 +6,7 @@
 #include "HazardsFixture.h"
 
 #include "engine/animation/Animation.h"
-#include "engine/app/Platform.h"
 #include "engine/input/PointerInput.h"
-#include "engine/render/RegisterRenderComponents.h"
 #include "engine/render/Render.h"
 #include "game/input/InputController.h"
 #include "game/level/GameModeController.h"
@@ -24,75 +22,35 @@ class WholeGameTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = Time::kFixedDeltaTime;
 
-    std::unique_ptr<Platform> platform;
-    std::unique_ptr<World> world;
-    std::unique_ptr<KeyValueStore> store;
-    std::unique_ptr<LogCapture> log;
     // The controllers this run needs, made the way the game makes them.
     ControllerList controllers{GameModeControllerEntry(), Construct<InputController>(), PlayerControllerEntry(),
                                Construct<ObjectSpawnerController>()};
-    SceneManager* scenes = nullptr;
+    std::unique_ptr<GameWorld> game;
+    World* world = nullptr;
     Renderer* renderer = nullptr;
     MainController* main = nullptr;
 
     void Build(bool pictures)
     {
-        PlatformOptions options;
-        options.width = 360;
-        options.height = 640;
-        options.frameStep = kFrame;
-        options.graphics = pictures;
-        platform = CreateHeadlessPlatform(options);
-        world = std::make_unique<World>(platform->GetClock());
-        world->GetLog().SetConsole(false);
-        log = std::make_unique<LogCapture>(world->GetLog());
-        platform->Open(*world);
-        scenes = &world->AddSystem<SceneManager>(*world, LEGWORK_CONTENT_DIR);
+        game = std::make_unique<GameWorld>(GameWorldOptions{.frameTime = kFrame, .headless = true, .graphics = pictures});
+        world = &game->world;
+        SceneManager& scenes = game->AddScenes();
         world->AddSystem<PointerInput>(*world);
         world->AddSystem<PhysicsWorld>();
         world->AddSystem<AnimationSystem>(*world);
-        if (pictures) {
-            renderer = &world->AddSystem<Renderer>(*world);
-            renderer->SetDisplay(platform->GetDisplay());
-        }
-        ComponentRegistry& registry = scenes->Registry();
-        RegisterAnimationComponents(registry);
-        RegisterPhysicsComponents(registry);
-        RegisterRenderComponents(registry);
-        RegisterCoreComponents(registry);
-        RegisterHazardsComponents(registry);
-        RegisterPlayerComponents(registry);
-        RegisterAnimationAssetTypes(scenes->GetResources());
-        RegisterHazardsAssetTypes(scenes->GetResources());
-        store = std::make_unique<KeyValueStore>(world->GetLog());
-        store->SetInt(SaveKeyManager::LevelNumber, 2);
-        store->SetInt(SaveKeyManager::Difficulty, 3);
-        world->SetService<KeyValueStore>(store.get());
+        if (pictures) renderer = &game->AddRenderer();
+        game->store.SetInt(SaveKeyManager::LevelNumber, 2);
+        game->store.SetInt(SaveKeyManager::Difficulty, 3);
         world->SetService<ControllerList>(&controllers);
-        ASSERT_NE(scenes->LoadSceneNow("Start"), nullptr);
+        ASSERT_NE(scenes.LoadSceneNow("Start"), nullptr);
         main = world->FindObjectOfType<MainController>();
         ASSERT_NE(main, nullptr);
         Frames(3);  // controllers initialise, Level2 is requested and built
-        ASSERT_TRUE(scenes->IsLoaded("Level2"));
+        ASSERT_TRUE(scenes.IsLoaded("Level2"));
     }
 
-    void TearDown() override
-    {
-        if (renderer) renderer->SetDisplay(nullptr);
-        log.reset();
-        world.reset();
-        platform.reset();
-    }
-
-    void Frames(int n = 1)
-    {
-        // The headless platform steps its clock by one frame as each frame is shown.
-        for (int i = 0; i < n; ++i) {
-            platform->PumpEvents(*world);
-            world->RunFrame();
-            platform->Present();
-        }
-    }
+    // The headless platform steps its clock by one frame as each frame is shown.
+    void Frames(int n = 1) { game->Frames(n); }
     double Now() const { return world->GetTime().RealTimeExact(); }
 
     // What the start button does: the player gets control and the level starts.
@@ -203,7 +161,7 @@ TEST_F(WholeGameTest, ADoubleTapWhileRunningSlowsTheFallingObjectsForThreeSecond
         EXPECT_THAT(body->Velocity(), IsNear(info->UnscaledVelocity, 0.01f)) << "full speed again";
     }
     EXPECT_NE(main->PlayerObject(), nullptr);
-    EXPECT_FALSE(log->Contains("LevelFailed"));
+    EXPECT_FALSE(game->log.Contains("LevelFailed"));
 }
 
 TEST_F(WholeGameTest, PicturesOfTheCratesComingDownAndTheSawAtWork)
