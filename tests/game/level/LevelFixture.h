@@ -1,17 +1,12 @@
 #pragma once
 // A running start scene for the level flow: a scene manager over a scratch content folder whose
-// Level0..Level10 each hold one object named after the level, a store in memory, the three hubs
-// and a main controller built from the game's own controller list.
+// Level0..Level10 each hold one object named after the level, a store in memory, the hubs and a
+// main controller built from the game's own controller list. One Frames() step is 1/60 s.
 
 #include "engine/core/Core.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/store/KeyValueStore.h"
 #include "game/compose/GameControllers.h"
-#include "game/core/GameEvents.h"
-#include "game/core/InputEvents.h"
-#include "game/core/MainController.h"
-#include "game/core/UIEvents.h"
 #include "game/level/GameModeController.h"
+#include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +17,9 @@
 #include <string>
 #include <vector>
 
-class LevelFlowTest : public ::testing::Test {
+class LevelFlowTest : public ::testing::Test, protected GameWorld {
 protected:
-    ManualClock clock;
-    World world{clock};
     std::filesystem::path content;
-    std::unique_ptr<KeyValueStore> store;
-    ControllerList controllers = GameControllers();
-    std::unique_ptr<LogCapture> log;
-    GameEvents* game = nullptr;
-    MainController* main = nullptr;
 
     void SetUp() override
     {
@@ -43,12 +31,8 @@ protected:
             std::ofstream(content / "scenes" / ("Level" + std::to_string(i) + ".json"))
                 << R"({"objects": [{"name": "Level)" << i << R"( ground"}]})";
         }
-        world.GetLog().SetConsole(false);
-        log = std::make_unique<LogCapture>(world.GetLog());
-        world.AddSystem<SceneManager>(world, content.string());
-        store = std::make_unique<KeyValueStore>(world.GetLog());
-        world.SetService<KeyValueStore>(store.get());
-        world.SetService<ControllerList>(&controllers);
+        AddScenes(content.string());
+        controllers = GameControllers();
     }
 
     void TearDown() override
@@ -60,20 +44,9 @@ protected:
     // The start scene's objects, after the store holds what a test wants.
     void StartGame()
     {
-        Scene& start = world.CreateScene("Start");
-        world.SetActiveScene(start);
-        game = &world.CreateObject("GameEvents").AddComponent<GameEvents>();
-        world.CreateObject("InputEvents").AddComponent<InputEvents>();
-        world.CreateObject("UIEvents").AddComponent<UIEvents>();
-        main = &world.CreateObject("MainController").AddComponent<MainController>();
-    }
-
-    void Frames(int n = 1)
-    {
-        for (int i = 0; i < n; ++i) {
-            clock.Advance(1.0 / 60.0);
-            world.RunFrame();
-        }
+        OpenStartScene();
+        CreateHubs();
+        CreateMainController();
     }
 
     GameModeController& GameMode() { return *main->GetController<GameModeController>(); }
@@ -82,9 +55,9 @@ protected:
     std::vector<std::string> TakeSceneLines()
     {
         std::vector<std::string> out;
-        for (const auto& line : log->Lines())
+        for (const auto& line : log.Lines())
             if (line.text.starts_with("Scene ")) out.push_back(line.text);
-        log->Clear();
+        log.Clear();
         return out;
     }
 

@@ -25,13 +25,13 @@ TEST_F(LevelFlowTest, AFreshStoreLoadsLevel0OnTheFirstFrame)
     EXPECT_EQ(GameMode().GameMode(), ::GameMode::Level);
     Frames(1);
     EXPECT_EQ(GroundsPresent(), (Lines{"Level0 ground"}));
-    EXPECT_FALSE(store->Has(SaveKeyManager::LevelNumber)) << "loading writes nothing";
+    EXPECT_FALSE(store.Has(SaveKeyManager::LevelNumber)) << "loading writes nothing";
 }
 
 TEST_F(LevelFlowTest, WinningLevel3StoresTheNextAndLoadsItOnlyOnNextLevel)
 {
-    store->SetInt(SaveKeyManager::LevelNumber, 3);
-    store->SetInt(SaveKeyManager::ComplitedLevelValue, 7);
+    store.SetInt(SaveKeyManager::LevelNumber, 3);
+    store.SetInt(SaveKeyManager::ComplitedLevelValue, 7);
     StartGame();
     Frames(2);
     EXPECT_EQ(GroundsPresent(), (Lines{"Level3 ground"}));
@@ -39,11 +39,11 @@ TEST_F(LevelFlowTest, WinningLevel3StoresTheNextAndLoadsItOnlyOnNextLevel)
 
     game->LevelEnd();
     game->LevelComplete();
-    EXPECT_EQ(store->GetInt(SaveKeyManager::LevelNumber), 4);
-    EXPECT_EQ(store->GetInt(SaveKeyManager::ComplitedLevelValue), 8);
+    EXPECT_EQ(store.GetInt(SaveKeyManager::LevelNumber), 4);
+    EXPECT_EQ(store.GetInt(SaveKeyManager::ComplitedLevelValue), 8);
     EXPECT_FALSE(main->IsDermische);
     bool counted = false;
-    for (const auto& line : log->Lines()) counted |= line.level == LogLevel::Warning && line.text == "8";
+    for (const auto& line : log.Lines()) counted |= line.level == LogLevel::Warning && line.text == "8";
     EXPECT_TRUE(counted) << "the win counter is logged as a warning";
     Frames(2);
     EXPECT_EQ(GroundsPresent(), (Lines{"Level3 ground"})) << "winning loads nothing";
@@ -60,13 +60,13 @@ TEST_F(LevelFlowTest, WinningLevel3StoresTheNextAndLoadsItOnlyOnNextLevel)
 
 TEST_F(LevelFlowTest, WinningLevel10WrapsToLevel0InChallengeMode)
 {
-    store->SetInt(SaveKeyManager::LevelNumber, 10);
-    store->SetInt(SaveKeyManager::ComplitedLevelValue, 11);
+    store.SetInt(SaveKeyManager::LevelNumber, 10);
+    store.SetInt(SaveKeyManager::ComplitedLevelValue, 11);
     StartGame();
     Frames(2);
     game->LevelComplete();
-    EXPECT_EQ(store->GetInt(SaveKeyManager::LevelNumber), 0);
-    EXPECT_EQ(store->GetInt(SaveKeyManager::ComplitedLevelValue), 12) << "the win count never wraps";
+    EXPECT_EQ(store.GetInt(SaveKeyManager::LevelNumber), 0);
+    EXPECT_EQ(store.GetInt(SaveKeyManager::ComplitedLevelValue), 12) << "the win count never wraps";
     EXPECT_TRUE(main->IsDermische);
 
     TakeSceneLines();
@@ -79,24 +79,24 @@ TEST_F(LevelFlowTest, WinningLevel10WrapsToLevel0InChallengeMode)
     // The flag stays on for the rest of the run.
     game->LevelComplete();
     EXPECT_TRUE(main->IsDermische);
-    EXPECT_EQ(store->GetInt(SaveKeyManager::LevelNumber), 1);
+    EXPECT_EQ(store.GetInt(SaveKeyManager::LevelNumber), 1);
 }
 
 TEST_F(LevelFlowTest, TheWinCountStopsAtTheTopOfIntInsteadOfWrapping)
 {
-    store->SetInt(SaveKeyManager::LevelNumber, 2);
-    store->SetInt(SaveKeyManager::ComplitedLevelValue, std::numeric_limits<int32_t>::max() - 1);
+    store.SetInt(SaveKeyManager::LevelNumber, 2);
+    store.SetInt(SaveKeyManager::ComplitedLevelValue, std::numeric_limits<int32_t>::max() - 1);
     StartGame();
     Frames(2);
     game->LevelComplete();
     game->LevelComplete();
-    EXPECT_EQ(store->GetInt(SaveKeyManager::ComplitedLevelValue), std::numeric_limits<int32_t>::max());
-    EXPECT_EQ(store->GetInt(SaveKeyManager::LevelNumber), 4) << "the level still advances";
+    EXPECT_EQ(store.GetInt(SaveKeyManager::ComplitedLevelValue), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(store.GetInt(SaveKeyManager::LevelNumber), 4) << "the level still advances";
 }
 
 TEST_F(LevelFlowTest, LosingAndRestartingLevel5ReloadsTheSameLevel)
 {
-    store->SetInt(SaveKeyManager::LevelNumber, 5);
+    store.SetInt(SaveKeyManager::LevelNumber, 5);
     StartGame();
     Frames(2);
     TakeSceneLines();
@@ -105,7 +105,7 @@ TEST_F(LevelFlowTest, LosingAndRestartingLevel5ReloadsTheSameLevel)
     game->LevelRestart();
     EXPECT_EQ(TakeSceneLines(), (Lines{"Scene Level5 was unloaded", "Scene Level5 was loaded"}));
     EXPECT_EQ(GameMode().CurrentLevelIndex(), 5);
-    EXPECT_EQ(store->GetInt(SaveKeyManager::LevelNumber), 5);
+    EXPECT_EQ(store.GetInt(SaveKeyManager::LevelNumber), 5);
     Frames(3);
     EXPECT_EQ(GroundsPresent(), (Lines{"Level5 ground"})) << "one copy of the level, freshly loaded";
 }
@@ -168,25 +168,21 @@ TEST_F(LevelFlowTest, AStoredNumberWithoutALevelLoadsLevel0WithAWarning)
 {
     for (int stored : {-1, 11, 99}) {
         SCOPED_TRACE(stored);
-        World other(clock);
-        other.GetLog().SetConsole(false);
-        LogCapture otherLog(other.GetLog());
-        other.AddSystem<SceneManager>(other, content.string());
-        KeyValueStore otherStore(other.GetLog());
-        otherStore.SetInt(SaveKeyManager::LevelNumber, stored);
-        other.SetService<KeyValueStore>(&otherStore);
-        other.SetService<ControllerList>(&controllers);
-        GameEvents& hub = other.CreateObject("GameEvents").AddComponent<GameEvents>();
-        MainController& otherMain = other.CreateObject("MainController").AddComponent<MainController>();
+        GameWorld other;
+        other.AddScenes(content.string());
+        other.store.SetInt(SaveKeyManager::LevelNumber, stored);
+        other.world.SetService<ControllerList>(&controllers);
+        other.CreateHubs();
+        MainController& otherMain = other.CreateMainController();
 
-        other.RunFrame();
-        EXPECT_TRUE(otherLog.Contains("Stored level number " + std::to_string(stored) + " has no scene"));
-        EXPECT_TRUE(otherLog.Contains("Scene Level0 was loaded"));
+        other.world.RunFrame();
+        EXPECT_TRUE(other.log.Contains("Stored level number " + std::to_string(stored) + " has no scene"));
+        EXPECT_TRUE(other.log.Contains("Scene Level0 was loaded"));
         EXPECT_EQ(otherMain.GetController<GameModeController>()->CurrentLevelIndex(), 0);
-        EXPECT_EQ(otherStore.GetInt(SaveKeyManager::LevelNumber), stored) << "nothing saved is lost by loading";
+        EXPECT_EQ(other.store.GetInt(SaveKeyManager::LevelNumber), stored) << "nothing saved is lost by loading";
 
-        hub.LevelComplete();
-        EXPECT_EQ(otherStore.GetInt(SaveKeyManager::LevelNumber), 1) << "progress carries on from Level0";
+        other.game->LevelComplete();
+        EXPECT_EQ(other.store.GetInt(SaveKeyManager::LevelNumber), 1) << "progress carries on from Level0";
     }
 }
 
@@ -203,34 +199,30 @@ TEST_F(LevelFlowTest, ALevelNumberOfTheWrongTypeStartsAtLevel0WithAWarning)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        World other(clock);
-        other.GetLog().SetConsole(false);
-        LogCapture otherLog(other.GetLog());
-        other.AddSystem<SceneManager>(other, content.string());
-        KeyValueStore otherStore(other.GetLog());
-        c.store(otherStore);
-        otherStore.SetInt(SaveKeyManager::ComplitedLevelValue, 6);
-        other.SetService<KeyValueStore>(&otherStore);
-        other.SetService<ControllerList>(&controllers);
-        other.CreateObject("GameEvents").AddComponent<GameEvents>();
-        MainController& otherMain = other.CreateObject("MainController").AddComponent<MainController>();
-        other.RunFrame();
-        EXPECT_TRUE(otherLog.Contains(std::string("The stored \"LevelNumber\" is not a whole number (it holds a ") +
-                                      c.held + "); using 0"));
+        GameWorld other;
+        other.AddScenes(content.string());
+        c.store(other.store);
+        other.store.SetInt(SaveKeyManager::ComplitedLevelValue, 6);
+        other.world.SetService<ControllerList>(&controllers);
+        other.CreateHubs();
+        MainController& otherMain = other.CreateMainController();
+        other.world.RunFrame();
+        EXPECT_TRUE(other.log.Contains(std::string("The stored \"LevelNumber\" is not a whole number (it holds a ") +
+                                       c.held + "); using 0"));
         EXPECT_EQ(otherMain.GetController<GameModeController>()->CurrentLevelIndex(), 0);
         EXPECT_EQ(otherMain.GetController<GameModeController>()->CompletedLevelValue(), 6) << "the count is read as usual";
-        EXPECT_TRUE(otherLog.Contains("Scene Level0 was loaded"));
+        EXPECT_TRUE(other.log.Contains("Scene Level0 was loaded"));
     }
 }
 
 TEST_F(LevelFlowTest, AWinsNumberCountAndDifficultyReachTheDiskInOneTransaction)
 {
     const std::string path = (content / "store.sqlite").string();
-    store = std::make_unique<KeyValueStore>(world.GetLog(), path);
-    world.SetService<KeyValueStore>(store.get());
-    store->SetInt(SaveKeyManager::LevelNumber, 3);
-    store->SetInt(SaveKeyManager::ComplitedLevelValue, 7);
-    ASSERT_TRUE(store->Flush());
+    KeyValueStore onFile(world.GetLog(), path);
+    world.SetService<KeyValueStore>(&onFile);
+    onFile.SetInt(SaveKeyManager::LevelNumber, 3);
+    onFile.SetInt(SaveKeyManager::ComplitedLevelValue, 7);
+    ASSERT_TRUE(onFile.Flush());
     StartGame();
     Frames(2);
 

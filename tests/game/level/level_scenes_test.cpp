@@ -1,35 +1,17 @@
 // The shipped start and level scenes: every level the counter can name exists and has a start
 // marker for the player, and the start scene holds what must live for the whole run.
 
-#include "engine/core/Core.h"
-#include "engine/scene/SceneManager.h"
-#include "game/all/RegisterAll.h"
-#include "game/core/GameEvents.h"
-#include "game/core/InputEvents.h"
-#include "game/core/MainController.h"
 #include "game/core/PlayerStarterPosition.h"
-#include "game/core/UIEvents.h"
 #include "game/economy/CollectableView.h"
 #include "game/hazards/ObjectSpawner.h"
+#include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ShippedScenes : ::testing::Test {
-    ManualClock clock;
-    World world{clock};
-    SceneManager* scenes = nullptr;
-    std::unique_ptr<LogCapture> log;
-
-    void SetUp() override
-    {
-        world.GetLog().SetConsole(false);
-        log = std::make_unique<LogCapture>(world.GetLog());
-        scenes = &world.AddSystem<SceneManager>(world, LEGWORK_CONTENT_DIR);
-        RegisterAllComponents(scenes->Registry());
-        RegisterAllAssetTypes(scenes->GetResources());
-    }
+struct ShippedScenes : ::testing::Test, GameWorld {
+    void SetUp() override { AddScenes(); }
 };
 
 TEST_F(ShippedScenes, EveryLevelLoadsWithAStartMarker)
@@ -47,7 +29,7 @@ TEST_F(ShippedScenes, EveryLevelLoadsWithAStartMarker)
     }
     // Loaded on their own, without the start scene, the level's spawners rightly say they found no
     // controller; anything else is a fault of the level files.
-    for (const auto& line : log->Lines())
+    for (const auto& line : log.Lines())
         if (line.level == LogLevel::Warning && line.text.find("didn't find controller") == std::string::npos)
             ADD_FAILURE() << line.text;
 }
@@ -66,7 +48,7 @@ TEST_F(ShippedScenes, TheStartSceneHoldsTheHubsAndTheMainController)
     // The run-long spawner makes coins from its template; an empty one only warns.
     ASSERT_NE(ObjectSpawner::current, nullptr);
     GameObject* coin = ObjectSpawner::current->CreateCoin(Vector3(0, 1, 0));
-    ASSERT_NE(coin, nullptr) << (log->Lines().empty() ? "" : log->Lines().back().text);
+    ASSERT_NE(coin, nullptr) << (log.Lines().empty() ? "" : log.Lines().back().text);
     EXPECT_NE(coin->GetComponent<CollectableView>(), nullptr);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A small running world for the player: scenes over the game's content, physics, animation, the
-// hubs, and a main controller whose controller list builds only the player controller. The player prefab
+// A small running game world for the player: scenes over the game's content, physics, animation,
+// the hubs, and a main controller whose controller list builds only the player controller. The player prefab
 // (Characters/Player) is placed on whatever ground a test makes, and handed to the controller.
 
 #include "engine/animation/Animation.h"
@@ -9,13 +9,9 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneManager.h"
-#include "game/all/RegisterAll.h"
-#include "game/core/ControllerList.h"
-#include "game/core/GameEvents.h"
-#include "game/core/InputEvents.h"
-#include "game/core/MainController.h"
 #include "game/core/PlayerStarterPosition.h"
 #include "game/player/Player.h"
+#include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -54,23 +50,18 @@ struct Counter {
 };
 
 
-class PlayerTest : public ::testing::Test {
+class PlayerTest : public ::testing::Test, protected GameWorld {
 protected:
     PlayerTest()
-        : scenes(world.AddSystem<SceneManager>(world, LEGWORK_CONTENT_DIR)),
+        : GameWorld({.frameTime = Time::kFixedDeltaTime}),
+          scenes(AddScenes()),
           physics(world.AddSystem<PhysicsWorld>()),
-          animation(world.AddSystem<AnimationSystem>(world)),
-          log(world.GetLog())
+          animation(world.AddSystem<AnimationSystem>(world))
     {
-        world.GetLog().SetConsole(false);
-        RegisterAllComponents(scenes.Registry());
-        RegisterAllAssetTypes(scenes.GetResources());
-        world.SetService<ControllerList>(&controllers);
-        world.SetActiveScene(world.CreateScene("Start"));
-        game = &world.CreateObject("GameEvents").AddComponent<GameEvents>();
-        input = &world.CreateObject("InputEvents").AddComponent<InputEvents>();
-        main = &world.CreateObject("MainController").AddComponent<MainController>();
-        controller = main->GetController<PlayerController>();
+        controllers = {Construct<PlayerController>()};
+        OpenStartScene();
+        CreateHubs();
+        controller = CreateMainController().GetController<PlayerController>();
     }
 
     // Places the player prefab and runs the first frame (the controller subscribes in it). The
@@ -112,30 +103,15 @@ protected:
         return e;
     }
 
-    void Frame(double seconds = Time::kFixedDeltaTime)
-    {
-        clock.Advance(seconds);
-        world.RunFrame();
-    }
-    void Frames(int n, double seconds = Time::kFixedDeltaTime)
-    {
-        for (int i = 0; i < n; ++i) Frame(seconds);
-    }
+    void Frame(double seconds = Time::kFixedDeltaTime) { Frames(1, seconds); }
 
     Animator& PlayerAnimator() { return *player->GetAnimator(); }
     float Blend() { return PlayerAnimator().GetFloat("VectorSpeedMagnitude"); }
     const Time& GetTime() { return world.GetTime(); }
 
-    ManualClock clock;
-    World world{clock};
     SceneManager& scenes;
     PhysicsWorld& physics;
     AnimationSystem& animation;
-    LogCapture log;
-    ControllerList controllers{Construct<PlayerController>()};
-    GameEvents* game = nullptr;
-    InputEvents* input = nullptr;
-    MainController* main = nullptr;
     PlayerController* controller = nullptr;
     PlayerView* player = nullptr;
 };

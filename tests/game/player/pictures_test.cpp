@@ -5,11 +5,9 @@
 
 #include "PlayerFixture.h"
 
-#include "tests/support/HeadlessGL.h"
-#include "tests/support/PictureTools.h"
-#include "engine/app/Platform.h"
 #include "engine/render/Render.h"
-
+#include "tests/support/GameWorld.h"
+#include "tests/support/PictureTools.h"
 
 #include <filesystem>
 
@@ -17,35 +15,33 @@ using namespace playertest;
 
 namespace {
 
-class PlayerPictures : public ::testing::Test {
+class PlayerPictures : public ::testing::Test, protected GameWorld {
 protected:
     static constexpr int kWidth = 240;
     static constexpr int kHeight = 320;
 
+    PlayerPictures() : GameWorld({.graphics = true, .width = kWidth, .height = kHeight}) {}
+
     void SetUp() override
     {
-        OpenHeadlessGL(platform, world, kWidth, kHeight);
-        scenes = &world->AddSystem<SceneManager>(*world, LEGWORK_CONTENT_DIR);
-        physics = &world->AddSystem<PhysicsWorld>();
-        world->AddSystem<AnimationSystem>(*world);
-        renderer = &AddRenderer(*platform, *world);
+        AddScenes();
+        physics = &world.AddSystem<PhysicsWorld>();
+        world.AddSystem<AnimationSystem>(world);
+        AddRenderer();
         if (!renderer->CanDraw()) GTEST_SKIP() << "no off-screen GL context here";
-        RegisterAllComponents(scenes->Registry());
-        RegisterAllAssetTypes(scenes->GetResources());
-        world->SetService<ControllerList>(&controllers);
-        world->SetActiveScene(world->CreateScene("Start"));
-        game = &world->CreateObject("GameEvents").AddComponent<GameEvents>();
-        input = &world->CreateObject("InputEvents").AddComponent<InputEvents>();
-        controller = world->CreateObject("MainController").AddComponent<MainController>().GetController<PlayerController>();
+        controllers = {Construct<PlayerController>()};
+        OpenStartScene();
+        CreateHubs();
+        controller = CreateMainController().GetController<PlayerController>();
 
-        world->CreateObject("Look").AddComponent<RenderSettings>();
-        sun = &world->CreateObject("Sun");
+        world.CreateObject("Look").AddComponent<RenderSettings>();
+        sun = &world.CreateObject("Sun");
         sun->AddComponent<Light>();
-        camera = &world->CreateObject("Camera");
+        camera = &world.CreateObject("Camera");
         camera->AddComponent<Camera>().SetFieldOfView(45);
 
         // A strip of ground 4 wide and 12 long, ending at z = 6.
-        GameObject& ground = world->CreateObject("Ground");
+        GameObject& ground = world.CreateObject("Ground");
         ground.GetTransform().SetPosition({0, -0.5f, 0});
         ground.GetTransform().SetLocalScale({4, 1, 12});
         auto& look = ground.AddComponent<MeshRenderer>();
@@ -55,15 +51,10 @@ protected:
 
         auto prefab = scenes->GetResources().LoadPrefab("Characters/Player");
         ASSERT_TRUE(prefab);
-        player = Instantiate(*world, *prefab, Vector3(0, 0, -4), math::Identity()).GetComponent<PlayerView>();
+        player = Instantiate(world, *prefab, Vector3(0, 0, -4), math::Identity()).GetComponent<PlayerView>();
         controller->SetPlayer(player);
         Frame(1.0 / 60);
         game->PlayerControllerSetActive(true);
-    }
-
-    void TearDown() override
-    {
-        CloseHeadlessGL(platform, world);
     }
 
     // The camera looks at `target` from `from`; the sun shines from over its shoulder.
@@ -78,11 +69,13 @@ protected:
     // Follows the player at an offset.
     void Follow(Vector3 offset) { Look(player->Position() + offset, player->Position() + Vector3(0, 0.9f, 0)); }
 
+    // The test's own step of `dt`, then the platform's frame, whose Present steps the clock by a
+    // further 1/60 s.
     Image Frame(double dt)
     {
-        static_cast<ManualClock&>(platform->GetClock()).Advance(dt);
-        platform->PumpEvents(*world);
-        world->RunFrame();
+        clock.Advance(dt);
+        platform->PumpEvents(world);
+        world.RunFrame();
         Image image = renderer->ReadScreen();
         platform->Present();
         return image;
@@ -93,7 +86,7 @@ protected:
     {
         std::filesystem::path folder = std::filesystem::path(LEGWORK_BINARY_DIR) / "player-pictures";
         std::filesystem::create_directories(folder);
-        EXPECT_TRUE(SavePng(picture::Sheet(frames), (folder / name).string(), world->GetLog()));
+        EXPECT_TRUE(SavePng(picture::Sheet(frames), (folder / name).string(), world.GetLog()));
     }
 
     void Drag(Vector2 from, Vector2 to)
@@ -102,14 +95,7 @@ protected:
         input->TouchMovedEvent(to);
     }
 
-    ControllerList controllers{Construct<PlayerController>()};
-    std::unique_ptr<Platform> platform;
-    std::unique_ptr<World> world;
-    SceneManager* scenes = nullptr;
     PhysicsWorld* physics = nullptr;
-    Renderer* renderer = nullptr;
-    GameEvents* game = nullptr;
-    InputEvents* input = nullptr;
     PlayerController* controller = nullptr;
     PlayerView* player = nullptr;
     GameObject* camera = nullptr;
