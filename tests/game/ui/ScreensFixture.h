@@ -1,17 +1,16 @@
 #pragma once
-// A start scene for the screens: the three hubs, a store in memory, a fixed date, a UI system on a
-// 540x960 screen and a main controller whose controller list builds only the UI controller (plus, when a
-// test asks, the coin controller). The screen set is the real one from content/ unless a test
+// A start scene for the screens: a game world with the hubs, a store in memory, a fixed date, a UI
+// system on a 540x960 screen and a main controller whose controller list builds only the UI
+// controller (plus, when a test asks, one made just before it, such as the coin controller). The screen set is the real one from content/ unless a test
 // points the resources at a folder of its own.
 
 #include "engine/core/Core.h"
 #include "engine/scene/Scenes.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/ui/UI.h"
-#include "game/all/RegisterAll.h"
 #include "game/core/GameCore.h"
 #include "game/economy/IGetReward.h"
 #include "game/ui/GameUI.h"
+#include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -21,44 +20,24 @@
 #include <utility>
 #include <vector>
 
-// The UI controller, given this player, after an optional controller made just before it.
-struct ScreensControllers {
-    std::function<std::unique_ptr<BaseController>(MainController&)> beforeUI;
-    GameObject* player = nullptr;
-    ControllerList list{{[this](ControllerSetup& setup) { return beforeUI ? beforeUI(setup.Main()) : nullptr; }},
-                        {[this](ControllerSetup& setup) -> std::unique_ptr<BaseController> {
-                            return std::make_unique<UIController>(setup.Main(), player);
-                        }}};
-};
-
-class ScreensWorld {
+class ScreensWorld : public GameWorld {
 public:
-    ManualClock clock;
-    World world{clock};
-    SceneManager* scenes = nullptr;
+    // Made just before the UI controller when set; the UI controller is given `uiPlayer`.
+    std::function<std::unique_ptr<BaseController>(MainController&)> beforeUI;
+    GameObject* uiPlayer = nullptr;
     UISystem* ui = nullptr;
-    KeyValueStore store{world.GetLog()};
-    ScreensControllers controllers;
-    std::unique_ptr<LogCapture> log;
     LocalDate today{2024, 5, 17, 138};
-
-    GameEvents* game = nullptr;
-    InputEvents* input = nullptr;
-    UIEvents* uiEvents = nullptr;
-    MainController* main = nullptr;
     UIController* controller = nullptr;
 
     ScreensWorld()
     {
-        world.GetLog().SetConsole(false);
-        log = std::make_unique<LogCapture>(world.GetLog());
-        scenes = &world.AddSystem<SceneManager>(world, LEGWORK_CONTENT_DIR);
-        RegisterAllComponents(scenes->Registry());
-        RegisterAllAssetTypes(scenes->GetResources());
+        AddScenes();
         ui = &world.AddSystem<UISystem>(world);
         ui->SetScreenSize({540.0f, 960.0f});
-        world.SetService<KeyValueStore>(&store);
-        world.SetService<ControllerList>(&controllers.list);
+        controllers = {{[this](ControllerSetup& setup) { return beforeUI ? beforeUI(setup.Main()) : nullptr; }},
+                       {[this](ControllerSetup& setup) -> std::unique_ptr<BaseController> {
+                           return std::make_unique<UIController>(setup.Main(), uiPlayer);
+                       }}};
         world.SetDateSource([this] { return today; });
     }
 
@@ -66,22 +45,10 @@ public:
     // first frame.
     void StartGame(int frames = 1)
     {
-        Scene& start = world.CreateScene("Start");
-        world.SetActiveScene(start);
-        game = &world.CreateObject("GameEvents").AddComponent<GameEvents>();
-        input = &world.CreateObject("InputEvents").AddComponent<InputEvents>();
-        uiEvents = &world.CreateObject("UIEvents").AddComponent<UIEvents>();
-        main = &world.CreateObject("MainController").AddComponent<MainController>();
-        controller = main->GetController<UIController>();
+        OpenStartScene();
+        CreateHubs();
+        controller = CreateMainController().GetController<UIController>();
         Frames(frames);
-    }
-
-    void Frames(int n = 1)
-    {
-        for (int i = 0; i < n; ++i) {
-            clock.Advance(1.0 / 60.0);
-            world.RunFrame();
-        }
     }
 
     // An object of the screen set by its path below the root ("MainMenu/Safe/StartButton"); null
@@ -133,7 +100,7 @@ public:
     std::vector<std::string> Warnings() const
     {
         std::vector<std::string> out;
-        for (const auto& line : log->Lines())
+        for (const auto& line : log.Lines())
             if (line.level == LogLevel::Warning) out.push_back(line.text);
         return out;
     }

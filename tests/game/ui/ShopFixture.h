@@ -1,20 +1,19 @@
 #pragma once
 // A start scene for the shop: a scratch content folder holding a screen set with only the shop
 // screen (its number of tiles chosen by the test) and one small picture per button state and
-// rarity; a store in memory; the hubs; and a main controller whose controller list builds the coin, UI and
+// rarity; a game world with a store in memory and the hubs; and a main controller whose controller list builds the coin, UI and
 // skin controllers, the UI controller being handed a player character made from a skin list.
 
 #include "engine/core/Core.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Scenes.h"
-#include "engine/store/KeyValueStore.h"
-#include "engine/ui/RegisterUIComponents.h"
 #include "engine/ui/UI.h"
 #include "game/core/GameCore.h"
 #include "game/economy/Economy.h"
 #include "game/skins/Skins.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/UIController.h"
+#include "tests/support/GameWorld.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -34,37 +33,17 @@ struct SkinSpec {
     int price = 0;
 };
 
-// The coin, UI and skin controllers; the UI controller is given this player.
-struct ShopControllers {
-    GameObject* player = nullptr;
-    ControllerList list{Construct<CollectableController>(),
-                        {[this](ControllerSetup& setup) -> std::unique_ptr<BaseController> {
-                            return std::make_unique<UIController>(setup.Main(), player);
-                        }},
-                        Construct<SkinController>()};
-};
-
-class ShopWorld {
+class ShopWorld : public GameWorld {
 public:
     static constexpr const char* kPictures[] = {"Locked", "Buy", "Get", "Select", "Selected", "Common", "Rare", "Legendary"};
 
-    ManualClock clock;
-    World world{clock};
     std::filesystem::path content;
-    SceneManager* scenes = nullptr;
-    KeyValueStore store{world.GetLog()};
-    ShopControllers controllers;
-    std::unique_ptr<LogCapture> log;
-    GameEvents* game = nullptr;
-    UIEvents* ui = nullptr;
-    MainController* main = nullptr;
+    GameObject* uiPlayer = nullptr;  // the player the UI controller is given
     ShopMenuView* shop = nullptr;
     std::vector<std::string> journal;  // game events raised, in order
 
     ShopWorld()
     {
-        world.GetLog().SetConsole(false);
-        log = std::make_unique<LogCapture>(world.GetLog());
         std::string pattern = (std::filesystem::temp_directory_path() / "legwork-shop-XXXXXX").string();
         if (!mkdtemp(pattern.data())) ADD_FAILURE() << "no scratch folder";
         content = pattern;
@@ -74,18 +53,17 @@ public:
             Image picture{4, 4, std::vector<uint8_t>(64, 200)};
             SavePng(picture, (content / "resources" / "Shop" / (std::string(name) + ".png")).string(), world.GetLog());
         }
-        scenes = &world.AddSystem<SceneManager>(world, content.string());
-        RegisterUIComponents(scenes->Registry());
-        RegisterUIAssetTypes(scenes->GetResources());
-        RegisterCoreComponents(scenes->Registry());
-        RegisterSkinsComponents(scenes->Registry());
-        RegisterGameUIComponents(scenes->Registry());
+        AddScenes(content.string());
         world.AddSystem<UISystem>(world).SetScreenSize({540.0f, 960.0f});
-        world.SetService<KeyValueStore>(&store);
-        world.SetService<ControllerList>(&controllers.list);
+        // The coin, UI and skin controllers.
+        controllers = {Construct<CollectableController>(),
+                       {[this](ControllerSetup& setup) -> std::unique_ptr<BaseController> {
+                           return std::make_unique<UIController>(setup.Main(), uiPlayer);
+                       }},
+                       Construct<SkinController>()};
     }
 
-    virtual ~ShopWorld()
+    ~ShopWorld() override
     {
         std::error_code ec;
         std::filesystem::remove_all(content, ec);
@@ -163,7 +141,7 @@ public:
                                       });
         GameObject& player = Instantiate(world, Prefab("Characters/TestPlayer", "test", std::move(data)));
         world.DontDestroyOnLoad(player);
-        controllers.player = &player;
+        uiPlayer = &player;
         return player;
     }
 
@@ -173,12 +151,10 @@ public:
     {
         if (bank != 0) store.SetInt(SaveKeyManager::Bank, bank);
         WriteScreenSet(tiles);
-        world.SetActiveScene(world.CreateScene("Start"));
-        game = &world.CreateObject("GameEvents").AddComponent<GameEvents>();
-        world.CreateObject("InputEvents").AddComponent<InputEvents>();
-        ui = &world.CreateObject("UIEvents").AddComponent<UIEvents>();
+        OpenStartScene();
+        CreateHubs();
         MakePlayer(skins, skins.empty() ? "" : skins.front().name);
-        main = &world.CreateObject("MainController").AddComponent<MainController>();
+        CreateMainController();
         Frames(1);
         shop = world.FindObjectOfType<ShopMenuView>(true);
         ASSERT_NE(shop, nullptr);
@@ -187,18 +163,10 @@ public:
         game->OnAskingRewardedVideo.Subscribe(this, &ShopWorld::NoteReward);
     }
 
-    void Frames(int n = 1)
-    {
-        for (int i = 0; i < n; ++i) {
-            clock.Advance(1.0 / 60.0);
-            world.RunFrame();
-        }
-    }
-
     CollectableController& Coins() { return *main->GetController<CollectableController>(); }
 
     // The main menu's shop button (there is no main menu here: the event it raises).
-    void OpenShop() { ui->ButtonShop(); }
+    void OpenShop() { uiEvents->ButtonShop(); }
 
     GameObject& Tile(int i) { return *world.FindObject("Ui")->FindChild(fmt::format("Shop/Tile{}", i)); }
     Button& TileButton(int i) { return *Tile(i).FindChild("Button")->GetComponent<Button>(); }
@@ -236,7 +204,7 @@ public:
     std::vector<std::string> Worn()
     {
         std::vector<std::string> out;
-        for (GameObject* s : controllers.player->FindChild("Skins")->Children())
+        for (GameObject* s : uiPlayer->FindChild("Skins")->Children())
             if (s->ActiveSelf()) out.push_back(s->Name());
         return out;
     }

@@ -16,7 +16,7 @@ protected:
 
     void SetUp() override
     {
-        controllers.beforeUI = [](MainController& main) { return std::make_unique<CollectableController>(main); };
+        beforeUI = [](MainController& main) { return std::make_unique<CollectableController>(main); };
         store.SetInt(SaveKeyManager::DayNumber, today.day);
         store.SetInt(SaveKeyManager::Bank, 500);
         StartGame();

@@ -5,8 +5,8 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Core.h"
 #include "engine/scene/Scenes.h"
-#include "game/all/RegisterAll.h"
 #include "game/skins/Skins.h"
+#include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +17,10 @@
 
 namespace {
 
-struct Characters : ::testing::Test {
-    ManualClock clock;
-    World world{clock};
-    SceneManager* scenes = nullptr;
-    std::unique_ptr<LogCapture> log;
-
+struct Characters : ::testing::Test, GameWorld {
     Characters()
     {
-        world.GetLog().SetConsole(false);
-        log = std::make_unique<LogCapture>(world.GetLog());
-        scenes = &world.AddSystem<SceneManager>(world, LEGWORK_CONTENT_DIR);
-        RegisterAllComponents(scenes->Registry());
-        RegisterAllAssetTypes(scenes->GetResources());
+        AddScenes();
         world.AddSystem<AnimationSystem>(world);
         world.SetActiveScene(world.CreateScene("Booth"));
     }
@@ -100,7 +91,6 @@ TEST_F(Characters, RunnersWearTheSameLooks)
 
     // Every look follows the character's bones (each shape finds its bone).
     for (const Ref<GameObject>& skin : runnerSkins->Skins()) skin->SetActive(true);
-    clock.Advance(1.0 / 60.0);
-    world.RunFrame();
-    EXPECT_FALSE(log->Contains("no Animator above it"));
+    Frames(1);
+    EXPECT_FALSE(log.Contains("no Animator above it"));
 }

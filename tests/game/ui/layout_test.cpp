@@ -95,7 +95,7 @@ TEST(ScreenLayout, LabelsFitAndButtonsAreLargeSeparateAndAboveTheBannerOnEveryWi
         // The shipped player, so the shop has its skins on its tiles.
         auto player = s.scenes->GetResources().LoadPrefab("Characters/Player");
         ASSERT_NE(player, nullptr);
-        s.controllers.player = &Instantiate(s.world, *player);
+        s.uiPlayer = &Instantiate(s.world, *player);
         s.StartGame();
         s.game->GetBank(-999999);
         s.game->GetCurrentMoney(99999);

@@ -72,7 +72,7 @@ TEST_F(MissingScreens, EachMissingStateScreenIsReportedOnceAndTheOthersStillSwit
     EXPECT_EQ(MissingReports(), (Lines{"UIController: the screen set has no pause screen; switching the others",
                                        "UIController: the screen set has no end-game screen; switching the others",
                                        "UIController: the screen set has no shop screen; switching the others"}));
-    log->Clear();
+    log.Clear();
 
     Tap("MainMenu/Start");
     EXPECT_EQ(Showing(), (Lines{"InGame"}));
@@ -123,7 +123,7 @@ TEST_F(MissingScreens, WithoutAScreenSetTheGameRunsOnAndSaysWhy)
     ASSERT_EQ(reports.size(), 6u);
     EXPECT_EQ(reports[0], "UIController: the screen set UIPrefabs/Ui could not be loaded; the game runs without screens");
     for (size_t i = 1; i < reports.size(); ++i) EXPECT_NE(reports[i].find("screen set has no"), std::string::npos);
-    log->Clear();
+    log.Clear();
     uiEvents->ButtonStartGame();
     game->LevelComplete();
     uiEvents->ButtonNextLevel();

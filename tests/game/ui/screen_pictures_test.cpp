@@ -2,18 +2,14 @@
 // the game is laid out for. The pictures go to <build>/screenshots/ to be looked at; the checks
 // make sure the buttons are drawn where the layout puts them.
 
-#include "engine/app/Platform.h"
 #include "engine/core/Core.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Image.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Scenes.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/ui/UI.h"
-#include "game/all/RegisterAll.h"
 #include "game/core/GameCore.h"
 #include "game/ui/GameUI.h"
-#include "tests/support/HeadlessGL.h"
+#include "tests/support/GameWorld.h"
 #include "tests/support/PictureTools.h"
 
 #include <gtest/gtest.h>
@@ -28,26 +24,16 @@ namespace {
 
 
 // The start scene and Level0 with the engine systems that draw them, on an off-screen context.
-class ScreenPictures {
+class ScreenPictures : public GameWorld {
 public:
-    ScreenPictures(int width, int height)
+    ScreenPictures(int width, int height) : GameWorld({.graphics = true, .width = width, .height = height})
     {
-        OpenHeadlessGL(platform, world, width, height);
-        scenes = &world->AddSystem<SceneManager>(*world, LEGWORK_CONTENT_DIR);
-        RegisterAllComponents(scenes->Registry());
-        RegisterAllAssetTypes(scenes->GetResources());
-        world->AddSystem<PhysicsWorld>();
-        ui = &world->AddSystem<UISystem>(*world);
-        renderer = &AddRenderer(*platform, *world);
-        store = std::make_unique<KeyValueStore>(world->GetLog());
-        world->SetService<KeyValueStore>(store.get());
-        world->SetService<ControllerList>(&controllers);
-        world->SetDateSource([] { return LocalDate{2024, 5, 17, 138}; });
-    }
-    ~ScreenPictures()
-    {
-        renderer->SetDisplay(nullptr);
-        CloseHeadlessGL(platform, world);
+        AddScenes();
+        world.AddSystem<PhysicsWorld>();
+        ui = &world.AddSystem<UISystem>(world);
+        AddRenderer();
+        controllers = {UIControllerEntry()};
+        world.SetDateSource([] { return LocalDate{2024, 5, 17, 138}; });
     }
 
     bool Load()
@@ -61,8 +47,8 @@ public:
 
     Image Draw()
     {
-        platform->PumpEvents(*world);
-        world->RunFrame();
+        platform->PumpEvents(world);
+        world.RunFrame();
         Image shot = renderer->ReadScreen();
         platform->Present();
         return shot;
@@ -75,7 +61,7 @@ public:
     };
     Box BoxOf(const std::string& path) const
     {
-        GameObject* o = world->FindObject("Ui") ? world->FindObject("Ui")->FindChild(path) : nullptr;
+        GameObject* o = world.FindObject("Ui") ? world.FindObject("Ui")->FindChild(path) : nullptr;
         if (!o) {
             ADD_FAILURE() << "no Ui/" << path;
             return {0, 0, 0, 0};
@@ -85,13 +71,7 @@ public:
         return {int(r.x + 0.5f), int(h - (r.y + r.height) + 0.5f), int(r.x + r.width + 0.5f), int(h - r.y + 0.5f)};
     }
 
-    std::unique_ptr<Platform> platform;
-    std::unique_ptr<World> world;
-    SceneManager* scenes = nullptr;
     UISystem* ui = nullptr;
-    Renderer* renderer = nullptr;
-    std::unique_ptr<KeyValueStore> store;
-    ControllerList controllers{UIControllerEntry()};
 };
 
 TEST(ScreenPictures, EveryScreenIsDrawnWithItsButtonsWhereTheLayoutPutsThem)
@@ -111,7 +91,7 @@ TEST(ScreenPictures, EveryScreenIsDrawnWithItsButtonsWhereTheLayoutPutsThem)
             Image shot = screen.Draw();
             EXPECT_EQ(shot.width, width);
             EXPECT_TRUE(SavePng(shot, LEGWORK_BINARY_DIR "/screenshots/screen-" + name + "-" + size + ".png",
-                                screen.world->GetLog()));
+                                screen.world.GetLog()));
             return shot;
         };
         // A button's colour shows beside its centre, a quarter of its width in (away from the label).

@@ -3,19 +3,16 @@
 // at; the checks make sure every tile shows its rarity, its skin and the button of its state.
 
 #include "engine/animation/AnimationSystem.h"
-#include "engine/app/Platform.h"
 #include "engine/core/Core.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Image.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Scenes.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/ui/UI.h"
-#include "game/all/RegisterAll.h"
 #include "game/core/GameCore.h"
 #include "game/economy/Economy.h"
 #include "game/skins/Skins.h"
 #include "game/ui/GameUI.h"
+#include "tests/support/GameWorld.h"
 #include "tests/support/PictureTools.h"
 
 #include <gtest/gtest.h>
@@ -29,35 +26,23 @@
 TEST(ShopPicture, EveryTileShowsItsRaritySkinAndButton)
 {
     const int width = 540, height = 960;
-    PlatformOptions options;
-    options.width = width;
-    options.height = height;
-    options.graphics = true;
-    std::unique_ptr<Platform> platform = CreateHeadlessPlatform(options);
-    auto world = std::make_unique<World>(platform->GetClock());
-    world->GetLog().SetConsole(false);
-    platform->Open(*world);
-    ASSERT_NE(platform->GetDisplay(), nullptr) << "no off-screen GL context";
-    auto& scenes = world->AddSystem<SceneManager>(*world, LEGWORK_CONTENT_DIR);
-    RegisterAllComponents(scenes.Registry());
-    RegisterAllAssetTypes(scenes.GetResources());
-    world->AddSystem<PhysicsWorld>();
-    world->AddSystem<AnimationSystem>(*world);
-    auto& ui = world->AddSystem<UISystem>(*world);
-    auto& renderer = world->AddSystem<Renderer>(*world);
-    renderer.SetDisplay(platform->GetDisplay());
-    KeyValueStore store(world->GetLog());
-    store.SetInt("Bank", 1000);
-    store.SetInt("Ninja", 1);
-    world->SetService<KeyValueStore>(&store);
-    ControllerList controllers{Construct<CollectableController>(), UIControllerEntry(), Construct<SkinController>()};
-    world->SetService<ControllerList>(&controllers);
+    GameWorld game({.graphics = true, .width = width, .height = height});
+    World& world = game.world;
+    ASSERT_NE(game.platform->GetDisplay(), nullptr) << "no off-screen GL context";
+    SceneManager& scenes = game.AddScenes();
+    world.AddSystem<PhysicsWorld>();
+    world.AddSystem<AnimationSystem>(world);
+    auto& ui = world.AddSystem<UISystem>(world);
+    Renderer& renderer = game.AddRenderer();
+    game.store.SetInt("Bank", 1000);
+    game.store.SetInt("Ninja", 1);
+    game.controllers = {Construct<CollectableController>(), UIControllerEntry(), Construct<SkinController>()};
 
     auto draw = [&] {
-        platform->PumpEvents(*world);
-        world->RunFrame();
+        game.platform->PumpEvents(world);
+        world.RunFrame();
         Image shot = renderer.ReadScreen();
-        platform->Present();
+        game.platform->Present();
         return shot;
     };
     ASSERT_TRUE(scenes.LoadSceneNow("Start"));
@@ -65,7 +50,7 @@ TEST(ShopPicture, EveryTileShowsItsRaritySkinAndButton)
     draw();
     draw();
     ASSERT_NE(UIEvents::Current, nullptr);
-    auto* shop = world->FindObjectOfType<ShopMenuView>(true);
+    auto* shop = world.FindObjectOfType<ShopMenuView>(true);
     ASSERT_NE(shop, nullptr);
     ASSERT_GE(shop->Skins().size(), 9u) << "three skins of each rarity on the player";
 
@@ -73,10 +58,10 @@ TEST(ShopPicture, EveryTileShowsItsRaritySkinAndButton)
     Image shot = draw();
     ASSERT_EQ(shot.width, width);
     std::filesystem::create_directories(LEGWORK_BINARY_DIR "/screenshots");
-    EXPECT_TRUE(SavePng(shot, LEGWORK_BINARY_DIR "/screenshots/shop-540x960.png", world->GetLog()));
+    EXPECT_TRUE(SavePng(shot, LEGWORK_BINARY_DIR "/screenshots/shop-540x960.png", world.GetLog()));
 
     ui.Layout();
-    GameObject* grid = world->FindObject("Ui")->FindChild("Shop/Safe/Grid");
+    GameObject* grid = world.FindObject("Ui")->FindChild("Shop/Safe/Grid");
     ASSERT_NE(grid, nullptr);
     auto pixelIn = [&](GameObject& o, float fx, float fy) {
         UIRect r = o.GetComponent<RectTransform>()->ScreenRect();
@@ -117,6 +102,4 @@ TEST(ShopPicture, EveryTileShowsItsRaritySkinAndButton)
                                                   << int(face.g) << "," << int(face.b);
         }
     }
-    renderer.SetDisplay(nullptr);
-    world.reset();
 }

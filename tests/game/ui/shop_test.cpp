@@ -257,7 +257,7 @@ TEST_F(ShopTest, CloseButtonReturnsToTheMainMenu)
     };
     auto& counter = world.CreateObject("Counter").AddComponent<Counter>();
     counter.count = &mainMenu;
-    ui->OnButtonMainMenu.Subscribe(&counter, &Counter::Count);
+    uiEvents->OnButtonMainMenu.Subscribe(&counter, &Counter::Count);
     OpenShop();
     world.FindObject("Ui")->FindChild("Shop/Close")->GetComponent<Button>()->Click();
     EXPECT_EQ(mainMenu, 1);
@@ -269,7 +269,7 @@ TEST_F(ShopTest, SkinNamedLikeAStoredValueIsLeftOut)
     StartGame({{"Default"}, {"Bank", "Common", "VorinDollar", 10}, {"Ninja", "Rare", "VorinDollar", 10}}, 3, 100);
     EXPECT_EQ(Order(), (Names{"Default", "Ninja"}));
     bool warned = false;
-    for (const auto& line : log->Lines()) warned = warned || line.text.find("\"Bank\"") != std::string::npos;
+    for (const auto& line : log.Lines()) warned = warned || line.text.find("\"Bank\"") != std::string::npos;
     EXPECT_TRUE(warned);
     OpenShop();
     TileButton(1).Click();
@@ -279,15 +279,14 @@ TEST_F(ShopTest, SkinNamedLikeAStoredValueIsLeftOut)
 TEST_F(ShopTest, NoPlayerMeansAnEmptyShop)
 {
     WriteScreenSet(2);
-    world.SetActiveScene(world.CreateScene("Start"));
-    game = &world.CreateObject("GameEvents").AddComponent<GameEvents>();
-    ui = &world.CreateObject("UIEvents").AddComponent<UIEvents>();
-    main = &world.CreateObject("MainController").AddComponent<MainController>();
+    OpenStartScene();
+    CreateHubs();
+    CreateMainController();
     Frames(1);
     shop = world.FindObjectOfType<ShopMenuView>(true);
     ASSERT_NE(shop, nullptr);
     EXPECT_TRUE(shop->Skins().empty());
     OpenShop();
     EXPECT_FALSE(Tile(0).ActiveSelf());
-    EXPECT_TRUE(log->Contains("no player character"));
+    EXPECT_TRUE(log.Contains("no player character"));
 }
