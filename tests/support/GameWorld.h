@@ -61,8 +61,7 @@ public:
           _world(std::make_unique<World>(platform ? platform->GetClock() : _ownClock)),
           world(*_world),
           clock(platform ? static_cast<ManualClock&>(platform->GetClock()) : _ownClock),
-          log(world.GetLog()),
-          store(world.GetLog())
+          log(world.GetLog())
     {
         world.GetLog().SetConsole(false);
         if (platform) platform->Open(world);
@@ -130,6 +129,16 @@ public:
     ControllerList controllers{};
 
 private:
+    // An in-memory store speaks only of files, so it has nothing to say; quiet from the start.
+    struct QuietLog : Log {
+        QuietLog() { SetConsole(false); }
+    } _storeLog;
+
+public:
+    // Before the World, as the game keeps it: still open while the last components go.
+    KeyValueStore store{_storeLog};
+
+private:
     static std::unique_ptr<Platform> MakePlatform(const GameWorldOptions& options)
     {
         if (!options.headless && !options.graphics) return nullptr;
@@ -148,7 +157,6 @@ public:
     World& world;
     ManualClock& clock;
     LogCapture log;
-    KeyValueStore store;
 
     SceneManager* scenes = nullptr;
     Renderer* renderer = nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// The surroundings of the ad component and the two SDK controllers: a world with the hubs, an
+// The surroundings of the ad component and the two SDK controllers: a game world with the hubs, an
 // in-memory store, and stand-ins for the three services that record what they are asked into
 // one journal, so a test reads the order of shows, loads, rewards and scene changes.
 
@@ -8,11 +8,8 @@
 #include "engine/sdk/RemoteConfig.h"
 #include "engine/sdk/SdkSettings.h"
 #include "engine/sdk/SocialSdk.h"
-#include "engine/store/KeyValueStore.h"
-#include "game/core/GameEvents.h"
-#include "game/core/InputEvents.h"
-#include "game/core/UIEvents.h"
 #include "game/economy/IGetReward.h"
+#include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -160,28 +157,30 @@ private:
     std::string _name;
 };
 
-class ServicesWorld : public ::testing::Test {
+// The stand-ins and what they record; a base of ServicesWorld before GameWorld, so that they
+// outlive the World whose components hold them.
+struct ServiceFakes {
+    Journal journal;
+    FakeAdNetwork ads{journal};
+    FakeSocial social;
+    FakeRemoteConfig remote;
+    AdUnitIds ids{"ca-app-pub-1111111111111111/0000000001", "ca-app-pub-1111111111111111/0000000002",
+                  "ca-app-pub-1111111111111111/0000000003"};
+};
+
+class ServicesWorld : public ::testing::Test, protected ServiceFakes, protected GameWorld {
 protected:
     ServicesWorld()
     {
-        storeLog.SetConsole(false);
-        world.GetLog().SetConsole(false);
         world.SetService<IAdNetwork>(&ads);
         world.SetService<ISocialSdk>(&social);
         world.SetService<IRemoteConfig>(&remote);
         world.SetService<AdUnitIds>(&ids);
-        world.SetService<KeyValueStore>(&store);
-        world.SetActiveScene(world.CreateScene("Start"));
-        events = &world.CreateObject("GameEvents").AddComponent<GameEvents>();
-        world.CreateObject("InputEvents").AddComponent<InputEvents>();
-        world.CreateObject("UIEvents").AddComponent<UIEvents>();
+        OpenStartScene();
+        CreateHubs();
     }
 
-    void Frame()
-    {
-        clock.Advance(1.0 / 60.0);
-        world.RunFrame();
-    }
+    void Frame() { Frames(1); }
     int NotFirst() const { return store.GetInt("notfirst").value_or(0); }
     // A seed whose first draw of Range(0, 2) is `coin`.
     void SeedForCoin(int coin)
@@ -195,18 +194,6 @@ protected:
         }
         FAIL() << "no seed gives " << coin;
     }
-
-    Journal journal;
-    FakeAdNetwork ads{journal};
-    FakeSocial social;
-    FakeRemoteConfig remote;
-    AdUnitIds ids{"ca-app-pub-1111111111111111/0000000001", "ca-app-pub-1111111111111111/0000000002",
-                  "ca-app-pub-1111111111111111/0000000003"};
-    Log storeLog;
-    KeyValueStore store{storeLog};
-    ManualClock clock;
-    World world{clock};
-    GameEvents* events = nullptr;
 };
 
 }  // namespace services_test

@@ -4,22 +4,19 @@
 // the pictures are kept in the build folder for a look.
 
 #include "engine/animation/AnimationSystem.h"
-#include "engine/app/Platform.h"
 #include "engine/core/Core.h"
 #include "engine/input/PointerInput.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Render.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/SdkSystem.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/ui/UISystem.h"
-#include "game/all/RegisterAll.h"
 #include "game/compose/GameControllers.h"
 #include "game/core/GameEvents.h"
 #include "game/core/UIEvents.h"
 #include "game/services/ADS.h"
 
-#include "tests/support/HeadlessGL.h"
+#include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -28,44 +25,35 @@
 
 namespace {
 
-class AdsInGame : public ::testing::Test {
+class AdsInGame : public ::testing::Test, protected GameWorld {
 protected:
+    AdsInGame() : GameWorld({.graphics = true, .width = 540, .height = 960}) {}
+
     void SetUp() override
     {
-        OpenHeadlessGL(platform, world, 540, 960);
-
         std::string content = LEGWORK_CONTENT_DIR;
-        auto& scenes = world->AddSystem<SceneManager>(*world, content);
-        world->AddSystem<PointerInput>(*world);
-        world->AddSystem<PhysicsWorld>();
-        world->AddSystem<AnimationSystem>(*world);
-        world->AddSystem<UISystem>(*world);
-        sdk = &InstallSdk(*world, content, false);
-        renderer = &AddRenderer(*platform, *world);
+        AddScenes(content);
+        world.AddSystem<PointerInput>(world);
+        world.AddSystem<PhysicsWorld>();
+        world.AddSystem<AnimationSystem>(world);
+        world.AddSystem<UISystem>(world);
+        sdk = &InstallSdk(world, content, false);
+        AddRenderer();
         if (!renderer->CanDraw()) GTEST_SKIP() << "no off-screen GL context here";
 
-        RegisterAllComponents(scenes.Registry());
-        RegisterAllAssetTypes(scenes.GetResources());
-        store = std::make_unique<KeyValueStore>(world->GetLog());
-        world->SetService<KeyValueStore>(store.get());
-        store->SetInt("DayNumber", world->Today().day);  // not a new day: no tutorial over the screens
-        world->SetService<ControllerList>(&controllers);
-        ASSERT_TRUE(scenes.LoadSceneNow("Start"));
-    }
-    void TearDown() override
-    {
-        world.reset();
-        store.reset();
-        platform.reset();
+        store.SetInt("DayNumber", world.Today().day);  // not a new day: no tutorial over the screens
+        controllers = GameControllers();
+        ASSERT_TRUE(scenes->LoadSceneNow("Start"));
     }
 
-    Image Frames(double seconds)
+    // Frames of 1/60 s until `seconds` have passed; the last one's picture.
+    Image RunFor(double seconds)
     {
         Image image;
         int n = static_cast<int>(seconds * 60.0 + 0.5);
         for (int i = 0; i < n; ++i) {
-            platform->PumpEvents(*world);
-            world->RunFrame();
+            platform->PumpEvents(world);
+            world.RunFrame();
             if (i == n - 1) image = renderer->ReadScreen();
             platform->Present();
         }
@@ -73,23 +61,18 @@ protected:
     }
     void Save(const Image& image, const char* name)
     {
-        SavePng(image, std::string(LEGWORK_BINARY_DIR) + "/" + name, world->GetLog());
+        SavePng(image, std::string(LEGWORK_BINARY_DIR) + "/" + name, world.GetLog());
     }
     void WinTheLevel()
     {
         UIEvents::Current->ButtonStartGame();
-        Frames(0.2);
+        RunFor(0.2);
         GameEvents::Current->LevelEnd();
         GameEvents::Current->LevelComplete();
-        Frames(0.2);
+        RunFor(0.2);
     }
 
-    std::unique_ptr<Platform> platform;
-    std::unique_ptr<World> world;
-    std::unique_ptr<KeyValueStore> store;
-    ControllerList controllers = GameControllers();
     SdkSystem* sdk = nullptr;
-    Renderer* renderer = nullptr;
 };
 
 TEST_F(AdsInGame, BannerInterstitialBetweenLevelsAndTheRewardedVideoBeforeTheBonus)
@@ -98,7 +81,7 @@ TEST_F(AdsInGame, BannerInterstitialBetweenLevelsAndTheRewardedVideoBeforeTheBon
     ASSERT_NE(UIEvents::Current, nullptr);
     HouseAdNetwork& ads = sdk->Ads();
 
-    Image menu = Frames(2.0);
+    Image menu = RunFor(2.0);
     ASSERT_FALSE(menu.Empty());
     Save(menu, "game-ads-banner.png");
     ASSERT_TRUE(ads.VisibleBanner());
@@ -108,11 +91,11 @@ TEST_F(AdsInGame, BannerInterstitialBetweenLevelsAndTheRewardedVideoBeforeTheBon
     UIEvents::Current->ButtonNextLevel();
     ASSERT_NE(ads.Showing(), nullptr);
     EXPECT_EQ(ads.Showing()->kind, AdKind::Interstitial);
-    Image interstitial = Frames(0.5);
+    Image interstitial = RunFor(0.5);
     Save(interstitial, "game-ads-interstitial.png");
-    Frames(3.0);
+    RunFor(3.0);
     ASSERT_TRUE(ads.Close());
-    Frames(1.5);  // the next ads load meanwhile
+    RunFor(1.5);  // the next ads load meanwhile
 
     int paid = 0;
     struct Counter {
@@ -121,12 +104,12 @@ TEST_F(AdsInGame, BannerInterstitialBetweenLevelsAndTheRewardedVideoBeforeTheBon
     } counter{&paid};
     GameEvents::Current->OnRewardMoney.Subscribe(&counter, &Counter::Paid);
     WinTheLevel();
-    Save(Frames(0.2), "game-ads-end-screen.png");
+    Save(RunFor(0.2), "game-ads-end-screen.png");
     UIEvents::Current->ButtonAddMoneyByReward();
     ASSERT_NE(ads.Showing(), nullptr);
     EXPECT_EQ(ads.Showing()->kind, AdKind::Rewarded);
     EXPECT_EQ(paid, 1) << "the bonus is paid with the video";
-    Image rewarded = Frames(1.0);
+    Image rewarded = RunFor(1.0);
     Save(rewarded, "game-ads-rewarded.png");
 }
 

@@ -41,12 +41,12 @@ TEST_F(AdComponent, ARewardIsGrantedRightAfterTheVideoOnlyWhenOneWasReady)
 {
     MakeAds();
     ads.rewarded->ready = true;
-    events->AskingRewardedVideo(std::make_shared<RecordingReward>(journal, "skin Ninja"));
+    game->AskingRewardedVideo(std::make_shared<RecordingReward>(journal, "skin Ninja"));
     EXPECT_EQ(journal, (Journal{"rewarded.Show", "reward skin Ninja", "rewarded.Load"}));
     EXPECT_EQ(ADS::RewardInstance, nullptr) << "the reward is dropped once placed";
 
     journal.clear();
-    events->AskingRewardedVideo(std::make_shared<RecordingReward>(journal, "money"));
+    game->AskingRewardedVideo(std::make_shared<RecordingReward>(journal, "money"));
     EXPECT_EQ(journal, (Journal{"rewarded.Load"})) << "no video ready: nothing granted, a new video requested";
     EXPECT_EQ(ADS::RewardInstance, nullptr);
 
@@ -66,8 +66,8 @@ TEST_F(AdComponent, TheGamesRewardsArePaidWithTheVideoAndOnlyWithIt)
         void Unlock(PlayerSkinUIView& skin) { journal->push_back("unlock " + skin.GetGameObject().Name()); }
         void Money() { journal->push_back("bonus paid"); }
     } listener{&journal};
-    events->OnUnlockSkinEvent.Subscribe(&listener, &Listener::Unlock);
-    events->OnRewardMoney.Subscribe(&listener, &Listener::Money);
+    game->OnUnlockSkinEvent.Subscribe(&listener, &Listener::Unlock);
+    game->OnRewardMoney.Subscribe(&listener, &Listener::Money);
 
     struct Case {
         const char* name;
@@ -84,7 +84,7 @@ TEST_F(AdComponent, TheGamesRewardsArePaidWithTheVideoAndOnlyWithIt)
     for (const Case& c : cases) {
         journal.clear();
         ads.rewarded->ready = c.videoReady;
-        events->AskingRewardedVideo(c.reward);
+        game->AskingRewardedVideo(c.reward);
         EXPECT_EQ(journal, c.expected) << c.name;
         EXPECT_EQ(ADS::RewardInstance, nullptr) << c.name;
     }
@@ -210,7 +210,7 @@ TEST_F(AdComponent, ASecondAdComponentDestroysItself)
     (void)second;
 
     ads.rewarded->ready = true;
-    events->AskingRewardedVideo(std::make_shared<RecordingReward>(journal, "once"));
+    game->AskingRewardedVideo(std::make_shared<RecordingReward>(journal, "once"));
     EXPECT_EQ(journal, (Journal{"rewarded.Show", "reward once", "rewarded.Load"})) << "one handler, one grant";
 }
 
@@ -223,7 +223,7 @@ TEST_F(AdComponent, WithoutANetworkEveryPlacementDoesNothing)
     a.Ad();
     a.Ad();
     a.Inter();
-    events->AskingRewardedVideo(std::make_shared<RecordingReward>(journal, "never"));
+    game->AskingRewardedVideo(std::make_shared<RecordingReward>(journal, "never"));
     EXPECT_EQ(journal, Journal{});
     EXPECT_FALSE(a.HasBanner());
 }

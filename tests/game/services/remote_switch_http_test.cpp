@@ -6,13 +6,10 @@
 
 #include "engine/core/Core.h"
 #include "engine/sdk/SdkSystem.h"
-#include "engine/store/KeyValueStore.h"
-#include "game/core/ControllerList.h"
-#include "game/core/GameEvents.h"
-#include "game/core/MainController.h"
 #include "game/services/ADS.h"
 #include "game/services/RemoteConfigController.h"
 #include "game/services/SDKController.h"
+#include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -47,29 +44,23 @@ protected:
 TEST_P(RemoteSwitchOverHttp, OnlyAGoodDocumentTurnsAdvertisingOn)
 {
     const DocumentCase& c = GetParam();
-    ManualClock clock;
-    World world(clock);
-    world.GetLog().SetConsole(false);
-    LogCapture capture(world.GetLog());
-    KeyValueStore store(world.GetLog());
-    ControllerList controllers{Construct<SDKController>(), Construct<RemoteConfigController>()};
-    world.SetService<KeyValueStore>(&store);
-    world.SetService<ControllerList>(&controllers);
+    GameWorld game;
+    World& world = game.world;
+    LogCapture& capture = game.log;
+    game.controllers = {Construct<SDKController>(), Construct<RemoteConfigController>()};
     SdkSettings settings;
     settings.remoteConfig = {server.Url(c.path), 0.4, 4096};
     SdkSystem& sdk = world.AddSystem<SdkSystem>(world, settings, HouseAdCatalog{});
-    world.SetActiveScene(world.CreateScene("Start"));
-    world.CreateObject("GameEvents").AddComponent<GameEvents>();
+    game.OpenStartScene();
+    game.CreateHubs();
     world.CreateObject("ADS").AddComponent<ADS>();
-    MainController& main = world.CreateObject("MainController").AddComponent<MainController>();
+    MainController& main = game.CreateMainController();
 
-    clock.Advance(1.0 / 60.0);
-    world.RunFrame();  // the first frame starts the fetch
+    game.Frames(1);  // the first frame starts the fetch
     ASSERT_TRUE(sdk.RemoteConfig().Busy());
     for (int i = 0; i < 300 && sdk.RemoteConfig().Busy(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        clock.Advance(1.0 / 60.0);
-        world.RunFrame();
+        game.Frames(1);
     }
     ASSERT_FALSE(sdk.RemoteConfig().Busy());
 

@@ -24,7 +24,7 @@ class SdkControllers : public ServicesWorld {
 protected:
     SdkControllers()
     {
-        world.SetService<ControllerList>(&controllers);
+        controllers = {Construct<SDKController>(), Construct<RemoteConfigController>(), GameModeControllerEntry()};
         // Scene changes go into the journal beside the ads, to see which comes first.
         listener = world.GetLog().AddListener([this](LogLevel, std::string_view line) {
             if (line.starts_with("Scene ") && !line.ends_with("sceneList")) journal.emplace_back(line);
@@ -36,14 +36,11 @@ protected:
     void Start()
     {
         world.CreateObject("ADS").AddComponent<ADS>();
-        main = &world.CreateObject("MainController").AddComponent<MainController>();
-        sdk = main->GetController<SDKController>();
+        sdk = CreateMainController().GetController<SDKController>();
         Frame();
     }
 
-    ControllerList controllers{Construct<SDKController>(), Construct<RemoteConfigController>(), GameModeControllerEntry()};
     int listener = 0;
-    MainController* main = nullptr;
     SDKController* sdk = nullptr;
 };
 
@@ -64,7 +61,7 @@ TEST_F(SdkControllers, TheFirstFrameStartsTheSocialSdkPlacesAnAdAndFetches)
     world.CreateObject("ADS").AddComponent<ADS>();
     ads.inter->ready = true;
     journal.clear();
-    main = &world.CreateObject("MainController").AddComponent<MainController>();
+    CreateMainController();
     Frame();
     EXPECT_EQ(social.inits, 1);
     EXPECT_EQ(social.activations, 1) << "activated once the SDK reports itself initialised";
@@ -94,9 +91,9 @@ TEST_F(SdkControllers, EachNextLevelOrRestartPlacesOneAdBeforeTheLevelReloads)
         ads.inter->ready = p.interReady;
         journal.clear();
         if (p.restart)
-            events->LevelRestart();
+            game->LevelRestart();
         else
-            events->NextLevel();
+            game->NextLevel();
         EXPECT_EQ(journal, p.expected) << p.name;
     }
 }
@@ -105,13 +102,13 @@ TEST_F(SdkControllers, HidingTheGameStopsTimeAndShowingItRestartsItEvenFromThePa
 {
     Start();
     ASSERT_TRUE(social.hide);
-    events->LevelStart();
+    game->LevelStart();
     social.hide(false);
     EXPECT_EQ(world.GetTime().TimeScale(), 0.0f);
     social.hide(true);
     EXPECT_EQ(world.GetTime().TimeScale(), 1.0f);
 
-    events->GamePaused();
+    game->GamePaused();
     ASSERT_EQ(world.GetTime().TimeScale(), 0.0f);
     social.hide(false);
     social.hide(true);
@@ -145,7 +142,7 @@ TEST_F(SdkControllers, TheRemoteSwitchAbsentLeavesAdvertisingOffAndTheKeysUnset)
         int* n;
         void On(bool) { ++*n; }
     } counter{&raised};
-    events->OnUpdateIronSourceParameters.Subscribe(&counter, &Counter::On);
+    game->OnUpdateIronSourceParameters.Subscribe(&counter, &Counter::On);
     for (const char* document : {"{}", R"({"OverallShowAdvertisement": false, "IronSourceAndroidAppKey": "k"})",
                                  R"({"OverallShowAdvertisement": "true"})", ""}) {
         remote.Complete(document);
