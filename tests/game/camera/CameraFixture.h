@@ -1,21 +1,19 @@
 #pragma once
-// A world with the game hub, a Renderer without a display (virtual cameras work headless), a camera
+// A game world with the hubs, a Renderer without a display (virtual cameras work headless), a camera
 // rig, a player to follow and a main controller whose controller list builds the real camera controller
 // and nothing else.
 
 #include "engine/core/Core.h"
 #include "engine/render/Render.h"
 #include "game/camera/GameCamera.h"
-#include "game/core/ControllerList.h"
-#include "game/core/GameEvents.h"
-#include "game/core/MainController.h"
+#include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-class CameraFixture : public ::testing::Test {
+class CameraFixture : public ::testing::Test, protected GameWorld {
 protected:
     // The real camera controller alone, given this rig and this object to follow.
     struct OnlyCamera {
@@ -34,9 +32,8 @@ protected:
 
     void SetUp() override
     {
-        world.GetLog().SetConsole(false);
-        renderer = &world.AddSystem<Renderer>(world);
-        hub = &world.CreateObject("Hubs").AddComponent<GameEvents>();
+        AddRenderer();
+        CreateHubs();
         rig = &world.CreateObject("Camera Rig");
         rigView = &rig->AddComponent<CameraView>();
         player = &world.CreateObject("Player");
@@ -49,10 +46,9 @@ protected:
     }
 
     // The main controller comes last, as its creation step needs the rest in place.
-    void CreateMainController()
+    void StartMainController()
     {
-        main = &world.CreateObject("Main").AddComponent<MainController>();
-        controller = main->GetController<CameraController>();
+        controller = CreateMainController().GetController<CameraController>();
         ASSERT_NE(controller, nullptr);
     }
 
@@ -68,21 +64,12 @@ protected:
         return vcam;
     }
 
-    void Frame()
-    {
-        clock.Advance(1.0 / 60.0);
-        world.RunFrame();
-    }
+    void Frame() { Frames(1); }
 
-    ManualClock clock;
-    World world{clock};
     OnlyCamera onlyCamera;
-    Renderer* renderer = nullptr;
-    GameEvents* hub = nullptr;
     GameObject* rig = nullptr;
     CameraView* rigView = nullptr;
     GameObject* player = nullptr;
     Camera* camera = nullptr;
-    MainController* main = nullptr;
     CameraController* controller = nullptr;
 };

@@ -8,7 +8,7 @@ TEST_F(CameraFixture, TheRigStandsOnThePlayerInTheFrameThePlayerMoved)
 {
     player->AddComponent<Runner>();
     VirtualCamera& base = AddVirtualCamera("BaseVirtualCamera", 10, {0.0f, 6.0f, -8.0f});
-    CreateMainController();
+    StartMainController();
     EXPECT_EQ(rigView->PursuedObject(), player);
     EXPECT_TRUE(rigView->ObjectChanging());
 
@@ -28,7 +28,7 @@ TEST_F(CameraFixture, LevelStartAsksForTheBaseCameraNextLevelAndRestartForTheSta
     VirtualCamera& base = AddVirtualCamera("BaseVirtualCamera", 10);
     VirtualCamera& start = AddVirtualCamera("Start Position Camera", 0);
     VirtualCamera& upToUp = AddVirtualCamera("Up-to-up Virtual Camera", 0);
-    CreateMainController();
+    StartMainController();
     Frame();  // first frame: the controllers subscribe, the virtual cameras start listening
 
     std::vector<std::string> names;
@@ -36,25 +36,25 @@ TEST_F(CameraFixture, LevelStartAsksForTheBaseCameraNextLevelAndRestartForTheSta
         std::vector<std::string>* names;
         void Heard(const std::string& n) { names->push_back(n); }
     } listener{&names};
-    hub->OnSettingActiveCamera.Subscribe(&listener, &Listener::Heard);
+    game->OnSettingActiveCamera.Subscribe(&listener, &Listener::Heard);
 
-    hub->LevelStart();
+    game->LevelStart();
     EXPECT_EQ(base.Priority(), 100);
     EXPECT_EQ(start.Priority(), 0);
 
     // The level loader asks for the top camera first, in the same dispatch; the start position
     // camera is the one left live.
-    hub->SetActiveCamera("Up-to-up Virtual Camera");
+    game->SetActiveCamera("Up-to-up Virtual Camera");
     EXPECT_EQ(upToUp.Priority(), 100);
-    hub->NextLevel();
+    game->NextLevel();
     EXPECT_EQ(base.Priority(), 10);
     EXPECT_EQ(start.Priority(), 100);
     EXPECT_EQ(upToUp.Priority(), 0);
     Frame();
     EXPECT_EQ(renderer->Brain().Live(), &start);
 
-    hub->LevelStart();
-    hub->LevelRestart();
+    game->LevelStart();
+    game->LevelRestart();
     EXPECT_EQ(start.Priority(), 100);
     EXPECT_EQ(base.Priority(), 10);
     EXPECT_EQ(names, (std::vector<std::string>{"BaseVirtualCamera", "Up-to-up Virtual Camera",
@@ -67,11 +67,11 @@ TEST_F(CameraFixture, DancingCameraLiftsOnlyItselfAndGoesLiveAtTheNextCameraUpda
     VirtualCamera& base = AddVirtualCamera("BaseVirtualCamera", 10);
     VirtualCamera& dancing = AddVirtualCamera("Dancing Camera", 0);
     VirtualCamera& start = AddVirtualCamera("Start Position Camera", 0);
-    CreateMainController();
+    StartMainController();
     Frame();
     EXPECT_EQ(renderer->Brain().Live(), &base);
 
-    hub->SetActiveCamera("Dancing Camera");
+    game->SetActiveCamera("Dancing Camera");
     EXPECT_EQ(base.Priority(), 10);
     EXPECT_EQ(dancing.Priority(), 100);
     EXPECT_EQ(start.Priority(), 0);
@@ -80,11 +80,11 @@ TEST_F(CameraFixture, DancingCameraLiftsOnlyItselfAndGoesLiveAtTheNextCameraUpda
     EXPECT_EQ(renderer->Brain().Live(), &dancing);
 
     // A name nobody has puts everyone back to the scene's priorities.
-    hub->SetActiveCamera("No Such Camera");
+    game->SetActiveCamera("No Such Camera");
     EXPECT_EQ(base.Priority(), 10);
     EXPECT_EQ(dancing.Priority(), 0);
     EXPECT_EQ(start.Priority(), 0);
-    hub->SetActiveCamera("dancing camera");  // names are compared exactly
+    game->SetActiveCamera("dancing camera");  // names are compared exactly
     EXPECT_EQ(dancing.Priority(), 0);
 }
 
@@ -92,14 +92,14 @@ TEST_F(CameraFixture, ADestroyedVirtualCameraNoLongerReacts)
 {
     VirtualCamera& base = AddVirtualCamera("BaseVirtualCamera", 10);
     VirtualCamera& dancing = AddVirtualCamera("Dancing Camera", 0);
-    CreateMainController();
+    StartMainController();
     Frame();
-    size_t listening = hub->OnSettingActiveCamera.Count();
+    size_t listening = game->OnSettingActiveCamera.Count();
 
     world.Destroy(dancing.GetGameObject());  // as with its level scene
     Frame();
-    EXPECT_EQ(hub->OnSettingActiveCamera.Count(), listening - 1);
-    hub->SetActiveCamera("Dancing Camera");
+    EXPECT_EQ(game->OnSettingActiveCamera.Count(), listening - 1);
+    game->SetActiveCamera("Dancing Camera");
     EXPECT_EQ(base.Priority(), 10);
     Frame();
     EXPECT_EQ(renderer->Brain().Live(), &base);
@@ -107,22 +107,22 @@ TEST_F(CameraFixture, ADestroyedVirtualCameraNoLongerReacts)
 
 TEST_F(CameraFixture, ANameRaisedBeforeAVirtualCamerasFirstFrameDoesNotReachIt)
 {
-    CreateMainController();
+    StartMainController();
     VirtualCamera& late = AddVirtualCamera("Dancing Camera", 5);
-    hub->SetActiveCamera("Dancing Camera");
+    game->SetActiveCamera("Dancing Camera");
     EXPECT_EQ(late.Priority(), 5);
     Frame();
     auto* view = late.GetGameObject().GetComponent<VirtualCameraView>();
     EXPECT_EQ(view->BasePriority(), 5);
-    hub->SetActiveCamera("Dancing Camera");
+    game->SetActiveCamera("Dancing Camera");
     EXPECT_EQ(late.Priority(), 100);
-    hub->SetActiveCamera("BaseVirtualCamera");
+    game->SetActiveCamera("BaseVirtualCamera");
     EXPECT_EQ(late.Priority(), 5);
 }
 
 TEST_F(CameraFixture, TheControllerKeepsItsFirstRigAndCopesWithoutOne)
 {
-    CreateMainController();
+    StartMainController();
     GameObject& other = world.CreateObject("Other Rig");
     auto& otherView = other.AddComponent<CameraView>();
     controller->SetCamera(&otherView);
@@ -143,7 +143,7 @@ TEST_F(CameraFixture, ARigWithoutACameraViewIsReported)
     LogCapture log(world.GetLog());
     GameObject& bare = world.CreateObject("Bare Rig");
     onlyCamera.rig = &bare;
-    CreateMainController();
+    StartMainController();
     EXPECT_EQ(controller->Camera(), nullptr);
     EXPECT_TRUE(log.Contains("the camera rig 'Bare Rig' has no CameraView"));
     Frame();  // and the follow does nothing
@@ -151,11 +151,11 @@ TEST_F(CameraFixture, ARigWithoutACameraViewIsReported)
 
 TEST_F(CameraFixture, AVirtualCameraWithoutAHubOrACameraSaysSo)
 {
-    CreateMainController();
+    StartMainController();
     LogCapture log(world.GetLog());
     GameObject& bare = world.CreateObject("Bare View");
     bare.AddComponent<VirtualCameraView>();
-    world.Destroy(hub->GetGameObject());
+    world.Destroy(game->GetGameObject());
     Frame();  // the hub goes at the end of this frame, the bare view starts in it
     GameObject& late = world.CreateObject("Late Camera");
     late.AddComponent<VirtualCamera>();

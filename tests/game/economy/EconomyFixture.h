@@ -1,19 +1,14 @@
 #pragma once
-// A running start scene for the economy: physics, a store in memory, the three hubs and a main
-// controller whose controller list builds only the coin controller. Coins and touching bodies are made in
-// code.
+// A running start scene for the economy: a game world with physics, the hubs and a main controller
+// whose controller list builds only the coin controller, over a store in memory that a new run can
+// keep. Coins and touching bodies are made in code.
 
 #include "engine/core/Core.h"
 #include "engine/physics/Physics.h"
-#include "engine/store/KeyValueStore.h"
-#include "game/core/ControllerList.h"
-#include "game/core/GameEvents.h"
-#include "game/core/InputEvents.h"
-#include "game/core/MainController.h"
 #include "game/core/SaveKeyManager.h"
-#include "game/core/UIEvents.h"
 #include "game/economy/Economy.h"
 #include "game/skins/PlayerSkinUIView.h"
+#include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -22,47 +17,46 @@
 
 class EconomyTest : public ::testing::Test {
 public:
-    ManualClock clock;
-    std::unique_ptr<World> world;
-    std::unique_ptr<KeyValueStore> store;
     ControllerList controllers{Construct<CollectableController>()};
-    GameEvents* events = nullptr;
+    // The store of every run, so that a new run can find what the last one saved.
+    Log storeLog;
+    std::unique_ptr<KeyValueStore> store;
+    std::unique_ptr<GameWorld> run;
+    World* world = nullptr;
+    GameEvents* game = nullptr;
     MainController* main = nullptr;
 
-    EconomyTest() { MakeWorld(); }
+    EconomyTest()
+    {
+        storeLog.SetConsole(false);
+        MakeWorld();
+    }
 
-    // A new world over the same store (a new run of the game when `keepStore`).
+    // A new world (a new run of the game over the same store when `keepStore`).
     void MakeWorld(bool keepStore = false)
     {
-        world.reset();
-        world = std::make_unique<World>(clock);
-        world->GetLog().SetConsole(false);
+        run.reset();
+        run = std::make_unique<GameWorld>(GameWorldOptions{.frameTime = Time::kFixedDeltaTime});
+        world = &run->world;
         world->AddSystem<PhysicsWorld>();
-        if (!keepStore || !store) store = std::make_unique<KeyValueStore>(world->GetLog());
+        if (!keepStore || !store) store = std::make_unique<KeyValueStore>(storeLog);
         world->SetService<KeyValueStore>(store.get());
         world->SetService<ControllerList>(&controllers);
-        world->SetActiveScene(world->CreateScene("Start"));
+        run->OpenStartScene();
     }
 
     // The hubs and the main controller; the first frame initialises the controller.
     void StartGame()
     {
-        events = &world->CreateObject("GameEvents").AddComponent<GameEvents>();
-        world->CreateObject("InputEvents").AddComponent<InputEvents>();
-        world->CreateObject("UIEvents").AddComponent<UIEvents>();
-        main = &world->CreateObject("MainController").AddComponent<MainController>();
+        run->CreateHubs();
+        game = run->game;
+        main = &run->CreateMainController();
         Frames(1);
     }
 
     CollectableController& Coins() { return *main->GetController<CollectableController>(); }
 
-    void Frames(int n, double seconds = Time::kFixedDeltaTime)
-    {
-        for (int i = 0; i < n; ++i) {
-            clock.Advance(seconds);
-            world->RunFrame();
-        }
-    }
+    void Frames(int n, double seconds = Time::kFixedDeltaTime) { run->Frames(n, seconds); }
 
     int StoredBank() const { return store->GetInt(SaveKeyManager::Bank).value_or(-99999); }
 

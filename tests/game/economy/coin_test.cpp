@@ -41,7 +41,7 @@ TEST_F(EconomyTest, CoinIsPickedUpByThePlayerOnly)
         MakeWorld();
         store->SetInt(SaveKeyManager::Bank, 500);
         StartGame();
-        events->AddMoney(200);  // bank 700, level money 200
+        game->AddMoney(200);  // bank 700, level money 200
         GameObject& coin = Coin(100, Vector3(0, 0.5f, 10));
         Frames(1);
         ASSERT_EQ(Coins().CoinCount(), 1u);

@@ -23,8 +23,8 @@ void Reach(EconomyTest& t, Counters c)
     t.store->SetInt(SaveKeyManager::Bank, c.bank);
     t.StartGame();
     if (c.money != 0) {
-        t.events->AddMoney(c.money);
-        t.events->RemoveMoney(c.money);
+        t.game->AddMoney(c.money);
+        t.game->RemoveMoney(c.money);
     }
     ASSERT_EQ(t.Coins().Bank(), c.bank);
     ASSERT_EQ(t.Coins().Money(), c.money);
@@ -81,7 +81,7 @@ TEST_F(EconomyTest, MoneyEventsChangeTheCountersAndStoreTheBankAtOnce)
         SCOPED_TRACE(c.name);
         MakeWorld();
         Reach(*this, c.before);
-        c.raise(*events);
+        c.raise(*game);
         EXPECT_EQ(Coins().Bank(), c.after.bank);
         EXPECT_EQ(Coins().Money(), c.after.money);
         EXPECT_EQ(StoredBank(), c.after.bank) << "stored before the raise returns";
@@ -91,9 +91,9 @@ TEST_F(EconomyTest, MoneyEventsChangeTheCountersAndStoreTheBankAtOnce)
 TEST_F(EconomyTest, BankSurvivesARestartThroughTheStore)
 {
     StartGame();
-    events->AddMoney(100);
-    events->AddMoney(40);
-    events->RemoveMoney(90);
+    game->AddMoney(100);
+    game->AddMoney(40);
+    game->RemoveMoney(90);
     MakeWorld(/*keepStore=*/true);
     StartGame();
     EXPECT_EQ(Coins().Bank(), 50);
@@ -122,7 +122,7 @@ TEST_F(EconomyTest, RewardsWithoutAHubDoNothing)
     auto& skin = skinObject.AddComponent<PlayerSkinUIView>();
     SkinRewardModel skinReward(skin);
     MoneyRewardModel money;
-    world->Destroy(events->GetGameObject());
+    world->Destroy(game->GetGameObject());
     Frames(1);
     ASSERT_EQ(GameEvents::Current, nullptr);
     money.RewardPlayer();
@@ -140,11 +140,11 @@ TEST_F(EconomyTest, EveryFrameRaisesTheLevelMoneyThenTheBank)
     store->SetInt(SaveKeyManager::Bank, 70);
     StartGame();
     auto& listener = world->CreateObject("Screens").AddComponent<Listener>();
-    events->OnGetCurrentMoney.Subscribe(&listener, &Listener::Money);
-    events->OnGetBank.Subscribe(&listener, &Listener::Bank);
+    game->OnGetCurrentMoney.Subscribe(&listener, &Listener::Money);
+    game->OnGetBank.Subscribe(&listener, &Listener::Bank);
 
     Frames(1);
-    events->AddMoney(30);
+    game->AddMoney(30);
     Frames(1);
     EXPECT_EQ(listener.heard, (std::vector<std::string>{"money 0", "bank 70", "money 30", "bank 100"}));
 }
@@ -157,7 +157,7 @@ TEST_F(EconomyTest, SkinRewardNamesTheSkinAndAsksToUnlockIt)
     };
     StartGame();
     auto& shop = world->CreateObject("Shop").AddComponent<Shop>();
-    events->OnUnlockSkinEvent.Subscribe(&shop, &Shop::Unlock);
+    game->OnUnlockSkinEvent.Subscribe(&shop, &Shop::Unlock);
     auto& skin = world->CreateObject("Robot").AddComponent<PlayerSkinUIView>();
 
     SkinRewardModel reward(skin);

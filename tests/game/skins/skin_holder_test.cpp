@@ -2,12 +2,9 @@
 // register, and what a selection changes.
 
 #include "engine/core/Core.h"
-#include "engine/store/KeyValueStore.h"
-#include "game/core/ControllerList.h"
-#include "game/core/GameEvents.h"
-#include "game/core/MainController.h"
 #include "game/core/SaveKeyManager.h"
 #include "game/skins/Skins.h"
+#include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -20,42 +17,20 @@
 namespace {
 
 
-class SkinHolderTest : public ::testing::Test {
+class SkinHolderTest : public ::testing::Test, public GameWorld {
 public:
-    ManualClock clock;
-    std::unique_ptr<World> worldOwner;
-    World& world;
-    KeyValueStore store;
-    ControllerList controllers{Construct<SkinController>()};
-    std::unique_ptr<LogCapture> logOwner;
-    LogCapture& log;
-    GameEvents* events = nullptr;
-    MainController* main = nullptr;
-
     SkinHolderTest()
-        : worldOwner(std::make_unique<World>(clock)), world(*worldOwner), store(world.GetLog()),
-          logOwner(std::make_unique<LogCapture>(world.GetLog())), log(*logOwner)
     {
-        world.GetLog().SetConsole(false);
-        world.SetService<KeyValueStore>(&store);
-        world.SetService<ControllerList>(&controllers);
-        world.SetActiveScene(world.CreateScene("Start"));
+        controllers = {Construct<SkinController>()};
+        OpenStartScene();
     }
 
     void StartGame()
     {
-        events = &world.CreateObject("GameEvents").AddComponent<GameEvents>();
-        main = &world.CreateObject("MainController").AddComponent<MainController>();
+        CreateHubs();
+        CreateMainController();
         Frames(1);
         log.Clear();  // the main controller's notes on the missing player
-    }
-
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            clock.Advance(1.0 / 60.0);
-            world.RunFrame();
-        }
     }
 
     SkinController& Controller() { return *main->GetController<SkinController>(); }
@@ -111,27 +86,18 @@ TEST_F(SkinHolderTest, PlayerWearsTheStoredSkinOnItsFirstFrame)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ManualClock caseClock;
-        World caseWorld(caseClock);
-        caseWorld.GetLog().SetConsole(false);
-        LogCapture caseLog(caseWorld.GetLog());
-        KeyValueStore caseStore(caseWorld.GetLog());
-        if (c.stored) caseStore.SetString(SaveKeyManager::SelectedSkin, c.stored);
-        caseWorld.SetService<KeyValueStore>(&caseStore);
-        caseWorld.SetService<ControllerList>(&controllers);
-        caseWorld.SetActiveScene(caseWorld.CreateScene("Start"));
-        caseWorld.CreateObject("GameEvents").AddComponent<GameEvents>();
-        auto& caseMain = caseWorld.CreateObject("MainController").AddComponent<MainController>();
-        auto frame = [&] {
-            caseClock.Advance(1.0 / 60.0);
-            caseWorld.RunFrame();
-        };
-        frame();
-        SkinView& player = Character(caseWorld, "Player", {"Default", "Robot", "Gold", "Cap"}, {"Default", "Cap"});
+        GameWorld run;
+        if (c.stored) run.store.SetString(SaveKeyManager::SelectedSkin, c.stored);
+        run.world.SetService<ControllerList>(&controllers);
+        run.OpenStartScene();
+        run.CreateHubs();
+        auto& caseMain = run.CreateMainController();
+        run.Frames(1);
+        SkinView& player = Character(run.world, "Player", {"Default", "Robot", "Gold", "Cap"}, {"Default", "Cap"});
         EXPECT_EQ(Visible(player), (Names{"Default", "Cap"})) << "nothing before its first frame";
-        frame();
+        run.Frames(1);
         EXPECT_EQ(Visible(player), c.visible);
-        EXPECT_EQ(caseLog.Count("SelectedSkin"), c.logged);
+        EXPECT_EQ(run.log.Count("SelectedSkin"), c.logged);
         EXPECT_EQ(caseMain.GetController<SkinController>()->ViewCount(), 1u);
     }
 }
@@ -171,7 +137,7 @@ TEST_F(SkinHolderTest, OtherCharactersRegisterAndKeepTheirLook)
     EXPECT_EQ(Controller().ViewCount(), 2u);
     EXPECT_EQ(Visible(enemy), (Names{"Red", "Blue"}));
     EXPECT_EQ(Visible(untagged), (Names{"Blue"}));
-    events->SelectSkin("Red");
+    game->SelectSkin("Red");
     EXPECT_EQ(Visible(enemy), (Names{"Red", "Blue"}));
 }
 
@@ -183,10 +149,10 @@ TEST_F(SkinHolderTest, SelectionDressesThePlayerAtOnceAndLeavesRunners)
     Frames(1);
     const Names runnerLook = Visible(runner);
 
-    events->SelectSkin("Gold");
+    game->SelectSkin("Gold");
     EXPECT_EQ(Visible(player), (Names{"Gold"}));
     EXPECT_EQ(Visible(runner), runnerLook);
-    events->SelectSkin("Robot");
+    game->SelectSkin("Robot");
     EXPECT_EQ(Visible(player), (Names{"Robot"}));
 }
 
@@ -229,7 +195,7 @@ TEST_F(SkinHolderTest, HolderWithoutSkinsDrawsNothing)
     Frames(1);
     EXPECT_EQ(Controller().ViewCount(), 2u);
     EXPECT_TRUE(Visible(runner).empty());
-    events->SelectSkin("Robot");
+    game->SelectSkin("Robot");
     EXPECT_TRUE(Visible(player).empty());
     EXPECT_EQ(log.Warnings(), 0);
 }
@@ -250,14 +216,14 @@ TEST_F(SkinHolderTest, HoldersLeaveWhenDestroyedActiveAndAreSkippedOtherwise)
     Frames(1);
     EXPECT_EQ(Controller().ViewCount(), 2u) << "the inactive holder stays listed";
 
-    events->SelectSkin("Robot");  // reaches the living player only
+    game->SelectSkin("Robot");  // reaches the living player only
     EXPECT_EQ(Visible(kept), (Names{"Robot"}));
 }
 
 TEST_F(SkinHolderTest, SelectionWithNoHolderIsIgnored)
 {
     StartGame();
-    events->SelectSkin("Robot");
+    game->SelectSkin("Robot");
     EXPECT_EQ(Controller().ViewCount(), 0u);
     EXPECT_EQ(log.Warnings(), 0);
 }
