@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "tests/support/HeadlessGL.h"
 
 #include <gtest/gtest.h>
 
@@ -87,12 +88,9 @@ protected:
         PlatformOptions po;
         po.frameStep = options.dt;
         po.graphics = false;
-        platform = CreateHeadlessPlatform(po);
-        world = std::make_unique<World>(platform->GetClock());
-        world->GetLog().SetConsole(false);
+        ASSERT_TRUE(OpenHeadless(platform, world, po));
         log = std::make_unique<LogCapture>(world->GetLog());
         world->GetRandom().Seed(*options.seed);
-        ASSERT_TRUE(platform->Open(*world));
         SetUpEngine(*world, options);
         ASSERT_TRUE(SetUpGame(*world, options));
         auto source = std::make_unique<Finger>();
@@ -103,11 +101,7 @@ protected:
 
     void Frames(int n)
     {
-        for (int i = 0; i < n; ++i) {
-            platform->PumpEvents(*world);
-            world->RunFrame();
-            platform->Present();
-        }
+        for (int i = 0; i < n; ++i) RunPlatformFrame(*platform, *world);
     }
 
     // Runs frames until `done` holds (true) or `limit` frames have gone (false).

@@ -2,6 +2,7 @@
 // by exact class, registration rules and the application pause.
 
 #include "ControllerFixture.h"
+#include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -11,29 +12,17 @@ using namespace fixture;
 
 namespace {
 
-struct MainControllerWorld : ::testing::Test {
-    ManualClock clock;
-    World world{clock};
+struct MainControllerWorld : ::testing::Test, GameWorld {
     FakeControllers fakes;
-    GameEvents* game = nullptr;
 
     void SetUp() override
     {
-        world.GetLog().SetConsole(false);
-        world.SetActiveScene(world.CreateScene("Start"));
+        OpenStartScene();
         world.SetService<ControllerList>(&fakes.list);
-        game = &world.CreateObject("GameEvents").AddComponent<GameEvents>();
-        world.CreateObject("InputEvents").AddComponent<InputEvents>();
-        world.CreateObject("UIEvents").AddComponent<UIEvents>();
+        CreateHubs();
     }
 
-    MainController& MakeMain() { return world.CreateObject("MainController").AddComponent<MainController>(); }
-
-    void Frame()
-    {
-        clock.Advance(1.0 / 60.0);
-        world.RunFrame();
-    }
+    void Frame() { Frames(1); }
 
     static std::vector<std::string> Names(const MainController& main)
     {
@@ -48,7 +37,7 @@ const std::vector<std::string> kFixedOrder = {"SDK",   "RemoteConfig", "GameMode
 
 TEST_F(MainControllerWorld, BuildsTheElevenControllersInTheFixedOrderAndKeepsItsObjectAlive)
 {
-    MainController& main = MakeMain();
+    MainController& main = CreateMainController();
     EXPECT_EQ(Names(main), kFixedOrder);
     std::vector<std::string> created;
     for (const auto& name : kFixedOrder) created.push_back(name + ".Create");
@@ -62,7 +51,7 @@ TEST_F(MainControllerWorld, BuildsTheElevenControllersInTheFixedOrderAndKeepsIts
 
 TEST_F(MainControllerWorld, FirstFrameInitialisesInListOrderThenLoadsTheLevelThenRunsThePasses)
 {
-    MakeMain();
+    CreateMainController();
     fakes.journal.clear();
     Frame();
 
@@ -86,7 +75,7 @@ TEST_F(MainControllerWorld, LateExecuteFollowsEveryExecuteOfEveryComponentInTheF
 {
     // A component created after the main controller updates after it; the late pass still
     // comes after that update.
-    MakeMain();
+    CreateMainController();
     struct Mover : Component {
         Journal* journal = nullptr;
         void Update() override { journal->push_back("Mover.Update"); }
@@ -102,7 +91,7 @@ TEST_F(MainControllerWorld, LateExecuteFollowsEveryExecuteOfEveryComponentInTheF
 
 TEST_F(MainControllerWorld, GetControllerFindsEachClassByExactClassOnly)
 {
-    MainController& main = MakeMain();
+    MainController& main = CreateMainController();
     const std::vector<std::pair<std::string, BaseController*>> found = {
         {"SDK", main.GetController<FakeSDK>()},
         {"RemoteConfig", main.GetController<FakeRemoteConfig>()},
@@ -137,7 +126,7 @@ TEST_F(MainControllerWorld, GetControllerFindsEachClassByExactClassOnly)
 TEST_F(MainControllerWorld, AbsentControllersLeaveTheOthersInOrder)
 {
     fakes.absent = {"SDK", "RemoteConfig", "Player", "Camera", "UI"};
-    MainController& main = MakeMain();
+    MainController& main = CreateMainController();
     EXPECT_EQ(Names(main), (std::vector<std::string>{"GameMode", "Input", "Enemy", "Collectable", "Spawner", "Skin"}));
     EXPECT_EQ(main.GetController<FakeCamera>(), nullptr);
 
@@ -151,7 +140,7 @@ TEST_F(MainControllerWorld, AbsentControllersLeaveTheOthersInOrder)
 TEST_F(MainControllerWorld, WithoutAGameModeControllerNoLevelIsLoaded)
 {
     fakes.absent = {"GameMode"};
-    MakeMain();
+    CreateMainController();
     Frame();
     EXPECT_EQ(std::count(fakes.journal.begin(), fakes.journal.end(), "GameMode.LoadLevel"), 0);
     EXPECT_EQ(std::count(fakes.journal.begin(), fakes.journal.end(), "Input.Execute"), 1);
@@ -159,7 +148,7 @@ TEST_F(MainControllerWorld, WithoutAGameModeControllerNoLevelIsLoaded)
 
 TEST_F(MainControllerWorld, RegistrationIgnoresRepeatsAndUnknownRemovals)
 {
-    MainController& main = MakeMain();
+    MainController& main = CreateMainController();
     const std::vector<BaseController*> before = main.Controllers();
 
     main.AddController(before[3]);
@@ -192,7 +181,7 @@ TEST_F(MainControllerWorld, EnableAndDisableGoThroughSetState)
             BaseController::SetState(state);
         }
     };
-    MainController& main = MakeMain();
+    MainController& main = CreateMainController();
     Tracked tracked(main);
     tracked.Disable();
     EXPECT_FALSE(tracked.IsActive());
@@ -204,7 +193,7 @@ TEST_F(MainControllerWorld, EnableAndDisableGoThroughSetState)
 
 TEST_F(MainControllerWorld, TheSystemPauseIsRaisedOnTheGameHub)
 {
-    MakeMain();
+    CreateMainController();
     struct PauseProbe : Component {
         std::vector<bool> heard;
         void Paused(bool paused) { heard.push_back(paused); }
@@ -220,7 +209,7 @@ TEST_F(MainControllerWorld, WithoutAControllerListTheGameRunsWithAWarningAndNoCo
 {
     world.SetService<ControllerList>(nullptr);
     LogCapture log(world.GetLog());
-    MainController& main = MakeMain();
+    MainController& main = CreateMainController();
     Frame();
     Frame();
     EXPECT_TRUE(main.Controllers().empty());
