@@ -19,7 +19,7 @@
 
 namespace e2e {
 
-class GameRun : public ::testing::Test {
+class RunFixture : public ::testing::Test {
 protected:
     TempFolder folder{"legwork-e2e"};
 
@@ -50,5 +50,8 @@ protected:
         return store.GetInt(key);
     }
 };
+
+// The suite name of the tests that use it as it is.
+using GameRun = RunFixture;
 
 }  // namespace e2e

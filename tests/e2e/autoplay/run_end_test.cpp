@@ -33,7 +33,7 @@ struct BrokenContent {
 
 void PrintTo(const BrokenContent& c, std::ostream* out) { *out << c.name; }
 
-class BrokenContentRun : public GameRun, public ::testing::WithParamInterface<BrokenContent> {};
+class BrokenContentRun : public RunFixture, public ::testing::WithParamInterface<BrokenContent> {};
 
 TEST_P(BrokenContentRun, EndsWithAnErrorAndSaysWhy)
 {

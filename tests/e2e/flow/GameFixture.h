@@ -42,7 +42,7 @@ public:
     }
 };
 
-class Game : public ::testing::Test {
+class GameFixture : public ::testing::Test {
 protected:
     static constexpr int64_t kFinger = 3;
 
@@ -174,5 +174,8 @@ protected:
         return world->GetService<KeyValueStore>()->GetInt(key);
     }
 };
+
+// The suite name of the tests that use it as it is.
+using Game = GameFixture;
 
 }  // namespace e2e

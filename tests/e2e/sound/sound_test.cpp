@@ -17,13 +17,13 @@
 
 namespace {
 
-class Heard : public e2e::Game {
+class Heard : public e2e::GameFixture {
 protected:
     std::string wavPath;
 
     void SetUp() override
     {
-        Game::SetUp();
+        GameFixture::SetUp();
         wavPath = (folder / "heard.wav").string();
         options.audioOutPath = wavPath;
     }

@@ -1,10 +1,10 @@
 // The 1D blend, cross-fades and clip curves written into parameters.
 
-#include "AnimationTestKit.h"
+#include "AnimationFixture.h"
 
 namespace {
 
-class AnimatorBlending : public AnimationWorld {
+class AnimatorBlending : public AnimationFixture {
 protected:
     void SetUp() override
     {

@@ -1,6 +1,6 @@
 // Clip events: called by name on the animator's object, once each time the clip passes them.
 
-#include "AnimationTestKit.h"
+#include "AnimationFixture.h"
 
 #include <string>
 #include <vector>
@@ -19,7 +19,7 @@ public:
     int Count(const std::string& f) const { return static_cast<int>(std::count(calls.begin(), calls.end(), f)); }
 };
 
-class AnimatorEvents : public AnimationWorld {
+class AnimatorEvents : public AnimationFixture {
 protected:
     GameObject* model = nullptr;
     Animator* animator = nullptr;

@@ -1,10 +1,10 @@
 // Parameters and the conditions of transitions.
 
-#include "AnimationTestKit.h"
+#include "AnimationFixture.h"
 
 namespace {
 
-class AnimatorParameters : public AnimationWorld {
+class AnimatorParameters : public AnimationFixture {
 protected:
     void SetUp() override { AddClip("Still", R"({"length": 1, "loop": true})"); }
 

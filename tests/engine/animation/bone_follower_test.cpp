@@ -1,10 +1,10 @@
 // BoneFollower: shapes of a look staying on their bones, whoever moves the bones.
 
-#include "AnimationTestKit.h"
+#include "AnimationFixture.h"
 
 namespace {
 
-class BoneFollowers : public AnimationWorld {
+class BoneFollowers : public AnimationFixture {
 protected:
     void SetUp() override
     {

@@ -1,10 +1,10 @@
 // Clip files: sampling between keys, loops, and what broken files turn into.
 
-#include "AnimationTestKit.h"
+#include "AnimationFixture.h"
 
 namespace {
 
-class ClipFiles : public AnimationWorld {
+class ClipFiles : public AnimationFixture {
 protected:
     Quaternion Bone(const AnimationClip& clip, HumanBodyBones bone, float t)
     {

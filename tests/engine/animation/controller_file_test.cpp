@@ -1,13 +1,13 @@
 // Controller files: what a broken one turns into, and the library that loads them from disk.
 
-#include "AnimationTestKit.h"
+#include "AnimationFixture.h"
 
 #include <filesystem>
 #include <fstream>
 
 namespace {
 
-class ControllerFiles : public AnimationWorld {
+class ControllerFiles : public AnimationFixture {
 protected:
     void SetUp() override { AddClip("Still", R"({"length": 1, "loop": true})"); }
 };

@@ -1,7 +1,7 @@
 // The shared humanoid as the game gets it: the prefab, its controller and its clips, loaded from
 // the real content folder.
 
-#include "AnimationTestKit.h"
+#include "AnimationFixture.h"
 #include "engine/render/RegisterRenderComponents.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"

@@ -1,6 +1,6 @@
 // The two-bone solver on its own, and the foot goals of an Animator's IK pass.
 
-#include "AnimationTestKit.h"
+#include "AnimationFixture.h"
 
 #include <functional>
 
@@ -105,7 +105,7 @@ public:
     }
 };
 
-class FootGoals : public AnimationWorld {
+class FootGoals : public AnimationFixture {
 protected:
     void SetUp() override
     {

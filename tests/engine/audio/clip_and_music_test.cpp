@@ -1,6 +1,6 @@
 // Clips from Ogg files (the shipped sounds among them) and music streamed from them.
 
-#include "AudioTestKit.h"
+#include "AudioTools.h"
 
 #include "engine/core/Log.h"
 

@@ -1,6 +1,6 @@
 // The mixer: pitch, gain and buses, positional voices, the voice pool, stopping, the limiter.
 
-#include "AudioTestKit.h"
+#include "AudioTools.h"
 
 #include <gtest/gtest.h>
 

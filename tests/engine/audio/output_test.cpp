@@ -1,7 +1,7 @@
 // Where the mix goes: a WAV file of exactly the run's time, the null output when there is no
 // device, and the system that places the listener and moves the sources' voices.
 
-#include "AudioTestKit.h"
+#include "AudioTools.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WavTools.h"
 

@@ -58,11 +58,11 @@ private:
     std::string _name;
 };
 
-class WorldTest : public ::testing::Test {
+class CoreFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    WorldTest()
+    CoreFixture()
     {
         world.GetLog().SetConsole(false);
         // The first frame starts the clock and always has a zero step; get it out of the way.

@@ -4,7 +4,7 @@
 #include "tests/engine/core/CoreFixture.h"
 
 using Lines = std::vector<std::string>;
-using DestructionTest = WorldTest;
+using DestructionTest = CoreFixture;
 
 namespace {
 struct Marker : Component {};

@@ -123,7 +123,7 @@ TEST(EventTest, ARaiseFromInsideAHandlerRunsCompletelyBeforeTheOuterOneGoesOn)
     EXPECT_EQ(out, (Lines{"raise at 2", "raise at 1", "raise at 0", "a.OnHit 0", "a.OnHit 1", "a.OnHit 2"}));
 }
 
-class EventComponentTest : public WorldTest {};
+class EventComponentTest : public CoreFixture {};
 
 TEST_F(EventComponentTest, HandlersOnDestroyedComponentsAreSkippedAndDropped)
 {

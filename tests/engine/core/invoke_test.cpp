@@ -21,7 +21,7 @@ struct Delayed : Component {
 
 }  // namespace
 
-class InvokeTest : public WorldTest {
+class InvokeTest : public CoreFixture {
 protected:
     Delayed& MakeDelayed() { return world.CreateObject("Delayed").AddComponent<Delayed>(); }
     // Frames of 0.1 s until the component has `count` calls; how many frames that took.

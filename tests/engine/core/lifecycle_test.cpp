@@ -5,7 +5,7 @@
 #include "tests/engine/core/CoreFixture.h"
 
 using Lines = std::vector<std::string>;
-using LifecycleTest = WorldTest;
+using LifecycleTest = CoreFixture;
 
 TEST_F(LifecycleTest, HooksComeInOrderOverAComponentsLife)
 {

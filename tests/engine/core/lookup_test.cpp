@@ -9,7 +9,7 @@ struct Spawner : Component {};
 struct SpecialCoin : Coin {};
 }  // namespace
 
-class LookupTest : public WorldTest {
+class LookupTest : public CoreFixture {
 protected:
     // Level > Coins (inactive) > Coin1, Coin2 ; Level > Spawners > Spawner ; Level > Bonus (active) with SpecialCoin
     void SetUp() override

@@ -61,7 +61,7 @@ struct Runner : Component {
 
 }  // namespace
 
-class RoutineTest : public WorldTest {
+class RoutineTest : public CoreFixture {
 protected:
     Runner& MakeRunner()
     {

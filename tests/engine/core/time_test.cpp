@@ -30,7 +30,7 @@ struct StepCounter : Component {
 
 }  // namespace
 
-class TimeTest : public WorldTest {
+class TimeTest : public CoreFixture {
 protected:
     StepCounter& MakeCounter()
     {

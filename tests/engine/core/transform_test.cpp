@@ -26,7 +26,7 @@ constexpr float kEps = 1e-4f;
 
 }  // namespace
 
-class TransformTest : public WorldTest {
+class TransformTest : public CoreFixture {
 protected:
     // Root (moved, turned, scaled 2) > Middle (moved, tilted, scaled 0.5, 1, 3) > Leaf.
     void SetUp() override

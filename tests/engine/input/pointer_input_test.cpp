@@ -5,6 +5,8 @@
 
 namespace {
 
+using PointerInputTest = InputFixture;
+
 // What one touch looked like in one frame: "Began@200,400" or "Moved@260,400+60,0", "-" for none.
 std::string Describe(const PointerInput& input, int index)
 {
@@ -71,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Touches, TouchSequence, ::testing::ValuesIn(kTouchCases
                              return n;
                          });
 
-TEST_F(InputFixture, FingersKeepTheirOrderAndGetSmallIdsThatAreReused)
+TEST_F(PointerInputTest, FingersKeepTheirOrderAndGetSmallIdsThatAreReused)
 {
     Frame({ev::Down(1000, 1, 1), ev::Down(2000, 2, 2)});
     ASSERT_EQ(input.TouchCount(), 2);
@@ -94,7 +96,7 @@ TEST_F(InputFixture, FingersKeepTheirOrderAndGetSmallIdsThatAreReused)
     EXPECT_EQ(input.GetTouch(-1).phase, TouchPhase::Canceled);
 }
 
-TEST_F(InputFixture, MouseButtonGoesDownIsHeldAndGoesUp)
+TEST_F(PointerInputTest, MouseButtonGoesDownIsHeldAndGoesUp)
 {
     Frame({ev::MouseMove(5, 6)});
     EXPECT_FALSE(input.GetMouseButton(0));
@@ -120,7 +122,7 @@ TEST_F(InputFixture, MouseButtonGoesDownIsHeldAndGoesUp)
     EXPECT_FALSE(input.GetMouseButton(7));  // no such button
 }
 
-TEST_F(InputFixture, AClickWithinOneFrameIsHeldForThatFrameAndUpTheNext)
+TEST_F(PointerInputTest, AClickWithinOneFrameIsHeldForThatFrameAndUpTheNext)
 {
     Frame({ev::MouseDown(10, 10), ev::MouseUp(12, 10), ev::MouseMove(14, 10)});
     EXPECT_TRUE(input.GetMouseButtonDown(0));
@@ -135,7 +137,7 @@ TEST_F(InputFixture, AClickWithinOneFrameIsHeldForThatFrameAndUpTheNext)
     EXPECT_EQ(input.MousePosition(), Vector2(14, 10));
 }
 
-TEST_F(InputFixture, TheFirstFingerActsAsTheMouseUnlessARealMouseIsUsed)
+TEST_F(PointerInputTest, TheFirstFingerActsAsTheMouseUnlessARealMouseIsUsed)
 {
     Frame({ev::Down(1, 100, 200)});
     EXPECT_TRUE(input.GetMouseButtonDown(0));
@@ -158,7 +160,7 @@ TEST_F(InputFixture, TheFirstFingerActsAsTheMouseUnlessARealMouseIsUsed)
     EXPECT_FALSE(input.GetMouseButtonDown(0));
 }
 
-TEST_F(InputFixture, BackKeyCountsForOneFrame)
+TEST_F(PointerInputTest, BackKeyCountsForOneFrame)
 {
     Frame({{InputEventType::Back, 0, 0, {0, 0}}});
     EXPECT_TRUE(input.BackPressed());
@@ -166,7 +168,7 @@ TEST_F(InputFixture, BackKeyCountsForOneFrame)
     EXPECT_FALSE(input.BackPressed());
 }
 
-TEST_F(InputFixture, EventsPushedDuringAFrameCountFromTheNext)
+TEST_F(PointerInputTest, EventsPushedDuringAFrameCountFromTheNext)
 {
     struct Pusher : Component {
         PointerInput* input = nullptr;

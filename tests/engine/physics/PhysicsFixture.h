@@ -36,9 +36,9 @@ public:
     Vector3 lastNormal{0.0f};
 };
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsFixture : public ::testing::Test {
 protected:
-    PhysicsTest() : world(clock), physics(world.AddSystem<PhysicsWorld>())
+    PhysicsFixture() : world(clock), physics(world.AddSystem<PhysicsWorld>())
     {
         world.GetLog().SetConsole(false);
         world.RunFrame();  // starts the clock; no step

@@ -2,7 +2,7 @@
 
 namespace {
 
-using ContactsTest = PhysicsTest;
+using ContactsTest = PhysicsFixture;
 
 // A kinematic capsule standing at x, like the player or an enemy moved by position.
 Rigidbody& Character(GameObject& o)

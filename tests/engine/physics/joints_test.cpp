@@ -2,7 +2,7 @@
 
 namespace {
 
-class JointsTest : public PhysicsTest {
+class JointsTest : public PhysicsFixture {
 protected:
     // A capsule bone hanging down from its object's origin, as ragdoll limbs are authored.
     Rigidbody& Bone(const std::string& name, const Vector3& position, GameObject* parent)

@@ -4,7 +4,7 @@
 
 namespace {
 
-class MaterialTest : public PhysicsTest {
+class MaterialTest : public PhysicsFixture {
 protected:
     // How far a box shoved along the ground at 4 m/s slides in a second and a half.
     float Slide(Rigidbody& box)

@@ -4,7 +4,7 @@
 
 namespace {
 
-class RaycastTest : public PhysicsTest {
+class RaycastTest : public PhysicsFixture {
 protected:
     // A unit box whose near face is 4 units in front of the origin along +z.
     GameObject& Target(int layer = 0, const std::string& name = "Target")

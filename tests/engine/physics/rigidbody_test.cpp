@@ -4,7 +4,7 @@
 
 namespace {
 
-using RigidbodyTest = PhysicsTest;
+using RigidbodyTest = PhysicsFixture;
 
 TEST_F(RigidbodyTest, DynamicBodyFallsAndLandsOnTheGround)
 {

@@ -42,7 +42,7 @@ const char* kRagdoll = R"({
   }]
 })";
 
-class SceneFilesTest : public PhysicsTest {
+class SceneFilesTest : public PhysicsFixture {
 protected:
     SceneFilesTest() : resources(world.GetLog())
     {

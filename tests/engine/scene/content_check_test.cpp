@@ -1,7 +1,7 @@
 // The content check over deliberately broken files and clean ones (the game's own content is
 // checked in tests/e2e/levels).
 
-#include "SceneTestKit.h"
+#include "SceneFixture.h"
 
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Reading every field type from a file, and what a wrong value does.
 
-#include "SceneTestKit.h"
+#include "SceneFixture.h"
 
 #include <functional>
 
@@ -51,7 +51,7 @@ bool Near(const Quaternion& a, const Quaternion& b)
 
 TEST(FieldsTest, EveryFieldTypeReadsFromAFile)
 {
-    SceneWorld w(FixtureDir("good"));
+    SceneFixture w(FixtureDir("good"));
     auto prefab = w.scenes.GetResources().LoadPrefab("Prefabs/AllFields");
     ASSERT_TRUE(prefab);
     GameObject& root = Instantiate(w.world, *prefab);
@@ -151,7 +151,7 @@ TEST(FieldsTest, WrongValuesWarnAndKeepTheDefault)
         content.Write("resources/P.json", std::string(R"({"name": "P", "components": [{"type": "Probe", "_label": "kept", ")") +
                                               c.field + "\": " + c.json +
                                               R"(}], "children": [{"name": "Plain", "id": "plain"}]})");
-        SceneWorld w(content.Root());
+        SceneFixture w(content.Root());
         GameObject* root = Instantiate(w.world, w.scenes.GetResources().LoadAsset<Prefab>("P"));
         ASSERT_NE(root, nullptr);
         Probe* p = root->GetComponent<Probe>();
@@ -171,7 +171,7 @@ TEST(FieldsTest, BadListElementsAreReportedSeparately)
     ScratchContent content("bad-elements");
     content.Write("resources/P.json",
                   R"({"name": "P", "components": [{"type": "Probe", "_steps": [1, "two", 3], "_targets": ["#x", "P"]}]})");
-    SceneWorld w(content.Root());
+    SceneFixture w(content.Root());
     GameObject* root = Instantiate(w.world, w.scenes.GetResources().LoadAsset<Prefab>("P"));
     ASSERT_NE(root, nullptr);
     Probe* p = root->GetComponent<Probe>();
@@ -187,7 +187,7 @@ TEST(FieldsTest, ARoomsOwnFieldTypeReadsAndCopiesLikeTheBuiltInOnes)
     ScratchContent content("own-codec");
     content.Write("resources/S.json", R"({"name": "S", "components": [{"type": "Spawner",
         "_delay": {"min": 3, "max": 1}, "_delays": [{"min": 0, "max": 1}, {"min": 2}]}]})");
-    SceneWorld w(content.Root());
+    SceneFixture w(content.Root());
     w.scenes.Registry().Register<Spawner>("Spawner");
     GameObject* root = Instantiate(w.world, w.scenes.GetResources().LoadAsset<Prefab>("S"));
     ASSERT_NE(root, nullptr);

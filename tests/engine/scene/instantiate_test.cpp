@@ -1,14 +1,14 @@
 // Copies of live objects and of prefabs: the copy is deep, references inside the tree point into
 // the copy, references leaving it stay.
 
-#include "SceneTestKit.h"
+#include "SceneFixture.h"
 
 using namespace scenetest;
 
 namespace {
 
 struct InstantiateTest : ::testing::Test {
-    SceneWorld w{FixtureDir("good")};
+    SceneFixture w{FixtureDir("good")};
 };
 
 }  // namespace

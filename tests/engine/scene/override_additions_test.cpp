@@ -1,7 +1,7 @@
 // A prefab built on another one adds components to the inner objects and moves them to a layer,
 // through its overrides; files further out still set fields on what it added.
 
-#include "SceneTestKit.h"
+#include "SceneFixture.h"
 
 using namespace scenetest;
 
@@ -22,7 +22,7 @@ TEST(OverrideAdditionsTest, AVariantAddsComponentsAndLayersToInnerObjects)
         ]},
         {"prefab": "Ragdoll", "name": "B"}
     ]})");
-    SceneWorld w(content.Root());
+    SceneFixture w(content.Root());
     ASSERT_NE(w.scenes.LoadSceneNow("S"), nullptr);
     EXPECT_TRUE(w.Warnings().empty()) << w.Warnings().front();
 
@@ -65,7 +65,7 @@ TEST(OverrideAdditionsTest, BadAdditionsWarnAndTheRestBuilds)
             {"components": {"type": "Probe"}}
         ]}
     ]})");
-    SceneWorld w(content.Root());
+    SceneFixture w(content.Root());
     ASSERT_NE(w.scenes.LoadSceneNow("S"), nullptr);
     for (const char* line : {"override layer 40 is outside 0..31", "unknown component type 'Nope'",
                              "B/Leg: the override's object was not found in the prefab",

@@ -1,7 +1,7 @@
 // Prefab instances placed by a scene file: pose, overrides on the root and on descendants,
 // references from an override into the scene, additions, and prefabs built on prefabs.
 
-#include "SceneTestKit.h"
+#include "SceneFixture.h"
 
 using namespace scenetest;
 
@@ -14,7 +14,7 @@ struct PrefabInstanceTest : ::testing::Test {
         enemyA = w.Find("Enemies/Enemy A");
         enemyB = w.Find("Enemies/Enemy B");
     }
-    SceneWorld w{FixtureDir("good")};
+    SceneFixture w{FixtureDir("good")};
     Scene* level = nullptr;
     GameObject* enemyA = nullptr;
     GameObject* enemyB = nullptr;
@@ -113,7 +113,7 @@ TEST(PrefabInstanceProblemsTest, BrokenInstancesWarnAndKeepTheirPlace)
         {"prefab": "Gone", "name": "G", "position": [1, 2, 3], "children": [{"name": "Kept"}]},
         {"prefab": "Loop"}
     ]})");
-    SceneWorld w(content.Root());
+    SceneFixture w(content.Root());
     ASSERT_NE(w.scenes.LoadSceneNow("S"), nullptr);
     const char* expected[] = {
         "scenes/S.json: B/Nope: the override's object was not found in the prefab",

@@ -1,6 +1,6 @@
 // Loading by path: caching, custom asset types, refused paths and the asset marker.
 
-#include "SceneTestKit.h"
+#include "SceneFixture.h"
 
 using namespace scenetest;
 
@@ -25,7 +25,7 @@ void RegisterPack(Resources& resources)
 
 TEST(ResourcesTest, LoadsOnceAndSharesTheResult)
 {
-    SceneWorld w(FixtureDir("good"));
+    SceneFixture w(FixtureDir("good"));
     Resources& resources = w.scenes.GetResources();
     auto first = resources.LoadPrefab("Prefabs/Coin");
     ASSERT_TRUE(first);
@@ -45,7 +45,7 @@ TEST(ResourcesTest, LoadsOnceAndSharesTheResult)
 
 TEST(ResourcesTest, CustomAssetTypesReadFieldsIncludingAssets)
 {
-    SceneWorld w(FixtureDir("good"));
+    SceneFixture w(FixtureDir("good"));
     Resources& resources = w.scenes.GetResources();
     RegisterPack(resources);
     auto pack = resources.Load<TestPack>("Packs/Small");
@@ -66,7 +66,7 @@ TEST(ResourcesTest, CustomAssetsReportUnknownKeysAndBadValues)
 {
     ScratchContent content("pack-problems");
     content.Write("resources/P.json", R"({"asset": "TestPack", "_objects": ["Nowhere"], "_interval": "soon", "_extra": 1})");
-    SceneWorld w(content.Root());
+    SceneFixture w(content.Root());
     RegisterPack(w.scenes.GetResources());
     auto pack = w.scenes.GetResources().Load<TestPack>("P");
     ASSERT_TRUE(pack);
@@ -85,7 +85,7 @@ TEST(ResourcesTest, RefusesPathsThatCouldLeaveTheContentFolder)
     for (const char* path : {"Coin", "Prefabs/Coin", "UIPrefabs/Ui", "a.b/c-d e"})
         EXPECT_TRUE(Resources::IsSafePath(path)) << path;
 
-    SceneWorld w(FixtureDir("good"));
+    SceneFixture w(FixtureDir("good"));
     EXPECT_FALSE(w.scenes.GetResources().LoadPrefab("../good/resources/Prefabs/Coin"));
     EXPECT_TRUE(w.log.Contains("Refusing the resource path '../good/resources/Prefabs/Coin'"));
 }
@@ -95,7 +95,7 @@ TEST(ResourcesTest, BrokenJsonIsReportedWithTheFileName)
     ScratchContent content("broken-json");
     content.Write("resources/Cut.json", R"({"name": "Cut", "components": [)");
     content.Write("resources/Commented.json", "// a comment is fine\n{\"name\": \"Commented\"}");
-    SceneWorld w(content.Root());
+    SceneFixture w(content.Root());
     EXPECT_FALSE(w.scenes.GetResources().LoadPrefab("Cut"));
     EXPECT_TRUE(w.log.Contains("resources/Cut.json: not valid JSON"));
     EXPECT_TRUE(w.scenes.GetResources().LoadPrefab("Commented"));

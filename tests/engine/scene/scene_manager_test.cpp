@@ -1,6 +1,6 @@
 // Loading scenes on the next frame, unloading them later, keep-alive objects and the events.
 
-#include "SceneTestKit.h"
+#include "SceneFixture.h"
 
 #include "tests/support/TempFolder.h"
 
@@ -29,7 +29,7 @@ struct SceneManagerTest : ::testing::Test {
     ~SceneManagerTest() override { Walker::journal = nullptr; }
 
     std::vector<std::string> journal;
-    SceneWorld w{FixtureDir("good")};
+    SceneFixture w{FixtureDir("good")};
     SceneListener* listener = nullptr;
 };
 
@@ -202,7 +202,7 @@ TEST(DeepScene, AChainTwoThousandDeepLoadsWhole)
         scene += "]}";
         std::ofstream(content / "scenes" / "Deep.json") << scene;
     }
-    SceneWorld w(content.Path().string());
+    SceneFixture w(content.Path().string());
     w.scenes.LoadScene("Deep");
     w.Frame();
     ASSERT_TRUE(w.Warnings().empty()) << w.Warnings().front();

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-class StoreTest : public ::testing::Test {
+class StoreFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {

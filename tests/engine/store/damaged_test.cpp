@@ -53,7 +53,7 @@ std::string Pragma(const std::string& path, const char* pragma)
 
 }  // namespace
 
-class StoreDamagedTest : public StoreTest {
+class StoreDamagedTest : public StoreFixture {
 protected:
     // A real store with enough rows to span many pages.
     void MakeBigStore()

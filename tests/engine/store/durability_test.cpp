@@ -28,7 +28,7 @@ int RunInChild(F child)
 
 }  // namespace
 
-using StoreDurabilityTest = StoreTest;
+using StoreDurabilityTest = StoreFixture;
 
 TEST_F(StoreDurabilityTest, AFlushSurvivesTheProcessBeingKilledRightAfterIt)
 {

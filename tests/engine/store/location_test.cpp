@@ -37,7 +37,7 @@ private:
 
 }  // namespace
 
-using StoreLocationTest = StoreTest;
+using StoreLocationTest = StoreFixture;
 
 TEST_F(StoreLocationTest, TheDefaultPathFollowsTheDataFolderRules)
 {
@@ -121,7 +121,7 @@ TEST_F(StoreLocationTest, AStoreMadeInMemoryWorksAndSavesNothing)
 
 // A store that cannot be written keeps the values it holds: the player plays on from them, is told
 // that changes will not be saved, and the file stays where it is, untouched.
-class StoreUnwritableTest : public StoreTest {
+class StoreUnwritableTest : public StoreFixture {
 protected:
     std::string MakeStore()
     {

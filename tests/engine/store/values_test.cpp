@@ -61,7 +61,7 @@ void ExpectAbsent(const KeyValueStore& s, const std::string& key)
 
 }  // namespace
 
-class StoreValuesTest : public StoreTest {
+class StoreValuesTest : public StoreFixture {
 protected:
     // Runs `write` on a fresh store, then `check` on that store, and again on the file reopened
     // after a flush-free close.

@@ -1,4 +1,4 @@
-#include "UITestWorld.h"
+#include "UIFixture.h"
 
 #include <string>
 #include <vector>
@@ -6,7 +6,7 @@
 namespace {
 
 // The screen is 540x960 and the canvas 1080x1920, so screen pixels are half canvas units.
-class Clicks : public UITestWorld {
+class Clicks : public UIFixture {
 protected:
     GameObject& canvas = MakeCanvas();
 

@@ -1,7 +1,7 @@
 // Images drawn for real: pictures the right way up, nine-slice borders that keep their size,
 // preserved aspect, and a camera's render target shown in an image.
 
-#include "HeadlessScreen.h"
+#include "HeadlessScreenFixture.h"
 
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
@@ -20,7 +20,7 @@ std::shared_ptr<Texture> Pixels(int w, int h, const std::vector<Rgb>& topRowFirs
 
 TEST(ImageDrawing, PicturesSlicesAspectAndRenderTargets)
 {
-    HeadlessScreen screen(540, 960);
+    HeadlessScreenFixture screen(540, 960);
     ASSERT_TRUE(screen.CanDraw()) << "no off-screen GL context";
     World& world = *screen.world;
     // One canvas unit per pixel; boxes are placed by their centre from the bottom-left corner.

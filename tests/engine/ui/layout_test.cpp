@@ -1,4 +1,4 @@
-#include "UITestWorld.h"
+#include "UIFixture.h"
 
 #include <cmath>
 #include <vector>
@@ -80,7 +80,7 @@ TEST(RectPlacement, AnchorsPivotPositionAndSize)
                    c.name);
 }
 
-class Layout : public UITestWorld {};
+class Layout : public UIFixture {};
 
 TEST_F(Layout, PinnedElementsFollowTheirCornerOnEveryScreen)
 {

@@ -2,7 +2,7 @@
 // pixels show the buttons and labels where the layout put them. The pictures are written to
 // <build>/screenshots/ so they can be looked at.
 
-#include "HeadlessScreen.h"
+#include "HeadlessScreenFixture.h"
 
 #include <filesystem>
 #include <vector>
@@ -12,9 +12,9 @@ namespace {
 bool White(Rgba8 p) { return p.r > 235 && p.g > 235 && p.b > 235; }
 
 // The sample menu drawn headless.
-class SampleScreen : public HeadlessScreen {
+class SampleScreen : public HeadlessScreenFixture {
 public:
-    SampleScreen(int width, int height) : HeadlessScreen(width, height)
+    SampleScreen(int width, int height) : HeadlessScreenFixture(width, height)
     {
         auto prefab = scenes->GetResources().LoadPrefab("UIPrefabs/Samples/SampleMenu");
         if (prefab) root = &Instantiate(*world, *prefab);
@@ -23,7 +23,7 @@ public:
     {
         GameObject* o = root->FindChild(path);
         EXPECT_NE(o, nullptr) << path;
-        return o ? HeadlessScreen::BoxOf(*o) : Box{0, 0, 0, 0};
+        return o ? HeadlessScreenFixture::BoxOf(*o) : Box{0, 0, 0, 0};
     }
     GameObject* root = nullptr;
 };

@@ -1,7 +1,7 @@
 // A screen that hides the whole picture (an opaque panel of plain colour over all of it) spares
 // the 3D scene and whatever UI lies under it; anything less than that leaves them drawn.
 
-#include "HeadlessScreen.h"
+#include "HeadlessScreenFixture.h"
 
 #include "engine/render/Render.h"
 #include "engine/render/Texture.h"
@@ -32,7 +32,7 @@ TEST(ScreenCover, AnOpaqueFullScreenPanelSparesTheSceneAndTheUIUnderIt)
 {
     for (const Panel& p : kPanels) {
         SCOPED_TRACE(p.what);
-        HeadlessScreen screen(540, 960);
+        HeadlessScreenFixture screen(540, 960);
         ASSERT_TRUE(screen.CanDraw()) << "no off-screen GL context";
         World& world = *screen.world;
         GameObject& eye = world.CreateObject("Camera");

@@ -1,4 +1,4 @@
-#include "UITestWorld.h"
+#include "UIFixture.h"
 
 #include "engine/ui/UIBatch.h"
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-class TextLabels : public UITestWorld {
+class TextLabels : public UIFixture {
 protected:
     GameObject& canvas = MakeCanvas();
     const Font& Regular() { return *ui.GetFont(FontStyle::Normal); }

@@ -2,8 +2,8 @@
 // overlapping pieces are still drawn in the order of their elements, and a rounded shape drawn
 // as a plain middle and a shaded rim covers each of its pixels exactly once.
 
-#include "HeadlessScreen.h"
-#include "UITestWorld.h"
+#include "HeadlessScreenFixture.h"
+#include "UIFixture.h"
 
 #include "engine/render/Texture.h"
 
@@ -18,7 +18,7 @@ std::shared_ptr<const Sprite> WhiteSprite()
 }
 
 // A shop-like grid: each card a rounded picture with a plain icon and a label on it.
-class CardGrid : public UITestWorld {
+class CardGrid : public UIFixture {
 protected:
     std::shared_ptr<const Sprite> tile = WhiteSprite();
 
@@ -76,7 +76,7 @@ const Stack kStacks[] = {
 
 TEST(UIBatchOrder, TheLastOfOverlappingPiecesIsOnTop)
 {
-    HeadlessScreen screen(540, 960);
+    HeadlessScreenFixture screen(540, 960);
     ASSERT_TRUE(screen.CanDraw()) << "no off-screen GL context";
     auto sprite = WhiteSprite();
     GameObject& canvas = screen.PixelCanvas();
@@ -132,7 +132,7 @@ TEST(UIBatchShapes, ARoundedShapeCoversEachPixelOnce)
 {
     for (const Rounded& c : kRounded) {
         SCOPED_TRACE(c.what);
-        HeadlessScreen screen(540, 960);
+        HeadlessScreenFixture screen(540, 960);
         ASSERT_TRUE(screen.CanDraw()) << "no off-screen GL context";
         GameObject& canvas = screen.PixelCanvas();
         screen.ImageAt(canvas, {270, 480}, {540, 960}).SetColor({0, 0, 0, 1});

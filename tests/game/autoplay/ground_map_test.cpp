@@ -7,7 +7,7 @@
 
 namespace {
 
-class GroundMapTest : public PhysicsTest {
+class GroundMapTest : public PhysicsFixture {
 protected:
     GroundMap map;
     double now = 0.0;

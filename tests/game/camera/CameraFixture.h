@@ -73,3 +73,6 @@ protected:
     Camera* camera = nullptr;
     CameraController* controller = nullptr;
 };
+
+// The suite name of the tests that use it as it is.
+using CameraTest = CameraFixture;

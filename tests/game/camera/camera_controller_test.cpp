@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST_F(CameraFixture, TheRigStandsOnThePlayerInTheFrameThePlayerMoved)
+TEST_F(CameraTest, TheRigStandsOnThePlayerInTheFrameThePlayerMoved)
 {
     player->AddComponent<Runner>();
     VirtualCamera& base = AddVirtualCamera("BaseVirtualCamera", 10, {0.0f, 6.0f, -8.0f});
@@ -23,7 +23,7 @@ TEST_F(CameraFixture, TheRigStandsOnThePlayerInTheFrameThePlayerMoved)
     }
 }
 
-TEST_F(CameraFixture, LevelStartAsksForTheBaseCameraNextLevelAndRestartForTheStartPosition)
+TEST_F(CameraTest, LevelStartAsksForTheBaseCameraNextLevelAndRestartForTheStartPosition)
 {
     VirtualCamera& base = AddVirtualCamera("BaseVirtualCamera", 10);
     VirtualCamera& start = AddVirtualCamera("Start Position Camera", 0);
@@ -62,7 +62,7 @@ TEST_F(CameraFixture, LevelStartAsksForTheBaseCameraNextLevelAndRestartForTheSta
                                                "Start Position Camera"}));
 }
 
-TEST_F(CameraFixture, DancingCameraLiftsOnlyItselfAndGoesLiveAtTheNextCameraUpdate)
+TEST_F(CameraTest, DancingCameraLiftsOnlyItselfAndGoesLiveAtTheNextCameraUpdate)
 {
     VirtualCamera& base = AddVirtualCamera("BaseVirtualCamera", 10);
     VirtualCamera& dancing = AddVirtualCamera("Dancing Camera", 0);
@@ -88,7 +88,7 @@ TEST_F(CameraFixture, DancingCameraLiftsOnlyItselfAndGoesLiveAtTheNextCameraUpda
     EXPECT_EQ(dancing.Priority(), 0);
 }
 
-TEST_F(CameraFixture, ADestroyedVirtualCameraNoLongerReacts)
+TEST_F(CameraTest, ADestroyedVirtualCameraNoLongerReacts)
 {
     VirtualCamera& base = AddVirtualCamera("BaseVirtualCamera", 10);
     VirtualCamera& dancing = AddVirtualCamera("Dancing Camera", 0);
@@ -105,7 +105,7 @@ TEST_F(CameraFixture, ADestroyedVirtualCameraNoLongerReacts)
     EXPECT_EQ(renderer->Brain().Live(), &base);
 }
 
-TEST_F(CameraFixture, ANameRaisedBeforeAVirtualCamerasFirstFrameDoesNotReachIt)
+TEST_F(CameraTest, ANameRaisedBeforeAVirtualCamerasFirstFrameDoesNotReachIt)
 {
     StartMainController();
     VirtualCamera& late = AddVirtualCamera("Dancing Camera", 5);
@@ -120,7 +120,7 @@ TEST_F(CameraFixture, ANameRaisedBeforeAVirtualCamerasFirstFrameDoesNotReachIt)
     EXPECT_EQ(late.Priority(), 5);
 }
 
-TEST_F(CameraFixture, TheControllerKeepsItsFirstRigAndCopesWithoutOne)
+TEST_F(CameraTest, TheControllerKeepsItsFirstRigAndCopesWithoutOne)
 {
     StartMainController();
     GameObject& other = world.CreateObject("Other Rig");
@@ -138,7 +138,7 @@ TEST_F(CameraFixture, TheControllerKeepsItsFirstRigAndCopesWithoutOne)
     EXPECT_EQ(otherView.PursuedObject(), nullptr);
 }
 
-TEST_F(CameraFixture, ARigWithoutACameraViewIsReported)
+TEST_F(CameraTest, ARigWithoutACameraViewIsReported)
 {
     LogCapture log(world.GetLog());
     GameObject& bare = world.CreateObject("Bare Rig");
@@ -149,7 +149,7 @@ TEST_F(CameraFixture, ARigWithoutACameraViewIsReported)
     Frame();  // and the follow does nothing
 }
 
-TEST_F(CameraFixture, AVirtualCameraWithoutAHubOrACameraSaysSo)
+TEST_F(CameraTest, AVirtualCameraWithoutAHubOrACameraSaysSo)
 {
     StartMainController();
     LogCapture log(world.GetLog());

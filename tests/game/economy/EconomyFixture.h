@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-class EconomyTest : public ::testing::Test {
+class EconomyFixture : public ::testing::Test {
 public:
     ControllerList controllers{Construct<CollectableController>()};
     // The store of every run, so that a new run can find what the last one saved.
@@ -26,7 +26,7 @@ public:
     GameEvents* game = nullptr;
     MainController* main = nullptr;
 
-    EconomyTest()
+    EconomyFixture()
     {
         storeLog.SetConsole(false);
         MakeWorld();
@@ -80,3 +80,6 @@ public:
         return body;
     }
 };
+
+// The suite name of the tests that use it as it is.
+using EconomyTest = EconomyFixture;

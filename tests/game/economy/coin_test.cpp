@@ -12,7 +12,7 @@
 namespace {
 
 // Walks a body in steps of 0.25 along z through `target`, from 2 units before it to 2 after.
-void WalkThrough(EconomyTest& t, GameObject& body, const Vector3& target)
+void WalkThrough(EconomyFixture& t, GameObject& body, const Vector3& target)
 {
     auto& rb = *body.GetComponent<Rigidbody>();
     for (int i = 0; i <= 16; ++i) {

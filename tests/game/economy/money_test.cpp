@@ -18,7 +18,7 @@ struct Counters {
 
 // Brings the controller to a bank and a level money: the bank through the store (read at
 // construction), the level money through picked-up value that is then taken out of the bank again.
-void Reach(EconomyTest& t, Counters c)
+void Reach(EconomyFixture& t, Counters c)
 {
     t.store->SetInt(SaveKeyManager::Bank, c.bank);
     t.StartGame();

@@ -61,7 +61,7 @@ struct EnemySetup {
     bool withFinishPoint = true;
 };
 
-class EnemyWorld : public ::testing::Test, protected GameWorld {
+class EnemyFixture : public ::testing::Test, protected GameWorld {
 protected:
     static constexpr float kFrame = Time::kFixedDeltaTime;
 
@@ -72,7 +72,7 @@ protected:
     std::shared_ptr<const AnimatorController> animatorController;
     EventLog journal;
 
-    EnemyWorld() : GameWorld({.frameTime = kFrame})
+    EnemyFixture() : GameWorld({.frameTime = kFrame})
     {
         RegisterPhysicsComponents(registry);
         RegisterAnimationComponents(registry);
@@ -177,5 +177,8 @@ protected:
         return out;
     }
 };
+
+// The suite name of the tests that use it as it is.
+using EnemyTest = EnemyFixture;
 
 }  // namespace enemies_test

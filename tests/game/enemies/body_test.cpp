@@ -23,7 +23,7 @@ public:
     }
 };
 
-class EnemyBodyTest : public EnemyWorld {
+class EnemyBodyTest : public EnemyFixture {
 protected:
     GameObject& Volume(const std::string& tag, const Vector3& at, bool asLeg = false)
     {

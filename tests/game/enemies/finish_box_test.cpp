@@ -6,7 +6,7 @@
 namespace enemies_test {
 namespace {
 
-class FinishBoxTest : public EnemyWorld {
+class FinishBoxTest : public EnemyFixture {
 protected:
     FinishBoxView* box = nullptr;
 

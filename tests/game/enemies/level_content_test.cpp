@@ -2,7 +2,7 @@
 // animator parameters the controller writes, and in Level0 the enemies stand, run, die as
 // ragdolls that stay on the ground, and the members line up at the finish box.
 
-#include "LevelFixture.h"
+#include "ShippedLevelFixture.h"
 
 namespace enemies_test {
 namespace {

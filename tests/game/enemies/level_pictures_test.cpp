@@ -3,12 +3,12 @@
 // <build>/enemies-pictures/ for a person to look at; the test checks that each shows the
 // characters' colours where they should be.
 
-#include "LevelFixture.h"
+#include "ShippedLevelFixture.h"
 
 namespace enemies_test {
 namespace {
 
-class Level0Pictures : public ShippedLevel {
+class Level0Pictures : public ShippedLevelFixture {
 protected:
     void SetUp() override
     {

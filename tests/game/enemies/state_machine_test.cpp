@@ -12,7 +12,7 @@ namespace {
 
 using States = EnemyStates;
 
-TEST_F(EnemyWorld, RegistrationMakesBodiesIdleOnTheGroundWithGravityOff)
+TEST_F(EnemyTest, RegistrationMakesBodiesIdleOnTheGroundWithGravityOff)
 {
     EnemyView& enemy = Enemy({.position = {1, 0.4f, 2}});
     Begin();
@@ -35,7 +35,7 @@ TEST_F(EnemyWorld, RegistrationMakesBodiesIdleOnTheGroundWithGravityOff)
     EXPECT_EQ(enemy.State(), States::Moving);
 }
 
-TEST_F(EnemyWorld, GroundSnapPutsTheFeetOnTheHitAndLeavesTheHeightWhenTheRayMisses)
+TEST_F(EnemyTest, GroundSnapPutsTheFeetOnTheHitAndLeavesTheHeightWhenTheRayMisses)
 {
     struct Case {
         const char* what;
@@ -56,7 +56,7 @@ TEST_F(EnemyWorld, GroundSnapPutsTheFeetOnTheHitAndLeavesTheHeightWhenTheRayMiss
         EXPECT_NEAR(bodies[i]->Position().y, cases[i].expectedY, 1e-4f) << cases[i].what;
 }
 
-TEST_F(EnemyWorld, OneRunnerRampsBySteadyStepsToSeventyAndThenCoversSevenTenthsOfItsSpeed)
+TEST_F(EnemyTest, OneRunnerRampsBySteadyStepsToSeventyAndThenCoversSevenTenthsOfItsSpeed)
 {
     EnemyView& enemy = Enemy({.position = {0, 0, 0}, .finish = {0, 0, 100}, .speed = 5});
     Begin();
@@ -72,7 +72,7 @@ TEST_F(EnemyWorld, OneRunnerRampsBySteadyStepsToSeventyAndThenCoversSevenTenthsO
     EXPECT_NEAR(enemy.Position().x, 0.0f, 1e-5f);
 }
 
-TEST_F(EnemyWorld, RunnersShareOneRampThatOnlyRisesAndOutlivesTheLevel)
+TEST_F(EnemyTest, RunnersShareOneRampThatOnlyRisesAndOutlivesTheLevel)
 {
     EnemyView& a = Enemy({.position = {-2, 0, 0}});
     EnemyView& b = Enemy({.position = {0, 0, 0}});
@@ -105,7 +105,7 @@ TEST_F(EnemyWorld, RunnersShareOneRampThatOnlyRisesAndOutlivesTheLevel)
     EXPECT_NEAR(next.Position().z - z, 0.7f * 5.0f * kFrame, 1e-4f);
 }
 
-TEST_F(EnemyWorld, RunnersTurnTowardsTheirFinishPointsAndAZeroDirectionFacesPlusZ)
+TEST_F(EnemyTest, RunnersTurnTowardsTheirFinishPointsAndAZeroDirectionFacesPlusZ)
 {
     struct Case {
         const char* what;
@@ -138,7 +138,7 @@ TEST_F(EnemyWorld, RunnersTurnTowardsTheirFinishPointsAndAZeroDirectionFacesPlus
     }
 }
 
-TEST_F(EnemyWorld, WithGameTimeStoppedRunnersTurnAndKeepTheirHeightButDoNotAdvance)
+TEST_F(EnemyTest, WithGameTimeStoppedRunnersTurnAndKeepTheirHeightButDoNotAdvance)
 {
     EnemyView& enemy = Enemy({.position = {0, 0.5f, 0}, .finish = {10, 0, 0}});
     Begin();
@@ -151,7 +151,7 @@ TEST_F(EnemyWorld, WithGameTimeStoppedRunnersTurnAndKeepTheirHeightButDoNotAdvan
     EXPECT_NEAR(Speed(enemy), 0.15f, 1e-5f);  // the ramp counts calls, not time
 }
 
-TEST_F(EnemyWorld, ARunnerWithoutAFinishPointIsReportedAndRunsOnTheSpot)
+TEST_F(EnemyTest, ARunnerWithoutAFinishPointIsReportedAndRunsOnTheSpot)
 {
     EnemyView& enemy = Enemy({.position = {0, 0, 0}, .withFinishPoint = false});
     Begin();
@@ -163,7 +163,7 @@ TEST_F(EnemyWorld, ARunnerWithoutAFinishPointIsReportedAndRunsOnTheSpot)
     EXPECT_NEAR(Speed(enemy), 0.25f, 1e-5f);
 }
 
-TEST_F(EnemyWorld, DeadBodiesAreNeitherSnappedNorSetRunningByALevelStart)
+TEST_F(EnemyTest, DeadBodiesAreNeitherSnappedNorSetRunningByALevelStart)
 {
     EnemyView& dead = Enemy({.position = {0, 3, 0}});
     EnemyView& alive = Enemy({.position = {4, 3, 0}});
@@ -186,7 +186,7 @@ TEST_F(EnemyWorld, DeadBodiesAreNeitherSnappedNorSetRunningByALevelStart)
     EXPECT_FALSE(alive.GetRigidbody()->UseGravity());
 }
 
-TEST_F(EnemyWorld, LevelStartSetsRunningWithoutSideEffectsAndSkipsLateRegistrations)
+TEST_F(EnemyTest, LevelStartSetsRunningWithoutSideEffectsAndSkipsLateRegistrations)
 {
     EnemyView& finisher = Enemy({.tag = "Member"});
     Begin();
@@ -202,7 +202,7 @@ TEST_F(EnemyWorld, LevelStartSetsRunningWithoutSideEffectsAndSkipsLateRegistrati
     EXPECT_EQ(late.State(), States::Idle);
 }
 
-TEST_F(EnemyWorld, FramePassDropsVanishedEntriesAndStillDrivesTheRest)
+TEST_F(EnemyTest, FramePassDropsVanishedEntriesAndStillDrivesTheRest)
 {
     std::vector<EnemyView*> bodies;
     for (int i = 0; i < 5; ++i) bodies.push_back(&Enemy({.position = {static_cast<float>(i) * 3, 0.5f, 0}}));
@@ -231,7 +231,7 @@ TEST_F(EnemyWorld, FramePassDropsVanishedEntriesAndStillDrivesTheRest)
     EXPECT_EQ(controller->EnemyCount(), 0u);
 }
 
-TEST_F(EnemyWorld, AStateWithoutAModelIsLeftAlone)
+TEST_F(EnemyTest, AStateWithoutAModelIsLeftAlone)
 {
     EnemyView& enemy = Enemy({.position = {0, 0.5f, 0}});
     Begin();
@@ -247,7 +247,7 @@ TEST_F(EnemyWorld, AStateWithoutAModelIsLeftAlone)
     EXPECT_NE(controller->StateModel(States::Downed), nullptr);
 }
 
-TEST_F(EnemyWorld, FourFinishersLineUpAndTheCountRestartsWithTheNextLevelStart)
+TEST_F(EnemyTest, FourFinishersLineUpAndTheCountRestartsWithTheNextLevelStart)
 {
     std::vector<EnemyView*> members;
     for (int i = 0; i < 4; ++i) members.push_back(&Enemy({.position = {static_cast<float>(i) * 10, 0, 30}, .tag = "Member"}));
@@ -279,7 +279,7 @@ TEST_F(EnemyWorld, FourFinishersLineUpAndTheCountRestartsWithTheNextLevelStart)
     EXPECT_NEAR(glm::distance(members[3]->Position(), crossed + offsets[0]), 0.0f, 1e-5f);
 }
 
-TEST_F(EnemyWorld, DanceTriggersAreSpreadOverZeroToFive)
+TEST_F(EnemyTest, DanceTriggersAreSpreadOverZeroToFive)
 {
     EnemyView& member = Enemy({.tag = "Member"});
     Begin();
@@ -296,7 +296,7 @@ TEST_F(EnemyWorld, DanceTriggersAreSpreadOverZeroToFive)
     EXPECT_EQ(log.Warnings(), 0);  // no trigger outside the six was asked for
 }
 
-TEST_F(EnemyWorld, StateChangesSwitchGravityOnlyForDeath)
+TEST_F(EnemyTest, StateChangesSwitchGravityOnlyForDeath)
 {
     EnemyView& enemy = Enemy();
     Begin();

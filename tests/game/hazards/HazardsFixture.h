@@ -69,7 +69,7 @@ struct DropRecorder {
     }
 };
 
-class HazardsTest : public ::testing::Test, protected GameWorld {
+class HazardsFixture : public ::testing::Test, protected GameWorld {
 protected:
     // One frame is one physics step unless a test says otherwise.
     static constexpr double kFrame = Time::kFixedDeltaTime;
@@ -78,7 +78,7 @@ protected:
     ObjectSpawner* objectSpawner = nullptr;
     DropRecorder recorder;
 
-    HazardsTest() : GameWorld({.frameTime = kFrame}) { controllers = {Construct<ObjectSpawnerController>()}; }
+    HazardsFixture() : GameWorld({.frameTime = kFrame}) { controllers = {Construct<ObjectSpawnerController>()}; }
 
     void SetUp() override
     {

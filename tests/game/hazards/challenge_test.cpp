@@ -61,7 +61,7 @@ TEST(ChallengeShuffle, ReachesEveryCycleOfFourObjects)
     EXPECT_EQ(seen.size(), 6u);
 }
 
-class ChallengeTest : public HazardsTest {
+class ChallengeTest : public HazardsFixture {
 protected:
     void WriteChallenge(const Names& names)
     {

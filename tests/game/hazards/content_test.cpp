@@ -11,11 +11,11 @@ using namespace hazards_test;
 
 namespace {
 
-class HazardsContentTest : public HazardsTest {
+class HazardsContentTest : public HazardsFixture {
 protected:
     void SetUp() override
     {
-        HazardsTest::SetUp();
+        HazardsFixture::SetUp();
         scenes->GetResources().SetContentRoot(LEGWORK_CONTENT_DIR);
         RegisterRenderComponents(scenes->Registry());
     }

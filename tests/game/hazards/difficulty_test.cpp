@@ -9,7 +9,7 @@ using namespace hazards_test;
 
 namespace {
 
-class DifficultyTest : public HazardsTest {
+class DifficultyTest : public HazardsFixture {
 protected:
     // One spawner whose slot d holds two objects named "Slot d".
     void LoadSlottedSpawner()

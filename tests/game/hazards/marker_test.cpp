@@ -7,7 +7,7 @@ using namespace hazards_test;
 
 namespace {
 
-using HazardMarkerTest = HazardsTest;
+using HazardMarkerTest = HazardsFixture;
 
 void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance, const char* what)
 {

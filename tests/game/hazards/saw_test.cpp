@@ -13,7 +13,7 @@ using namespace hazards_test;
 namespace {
 
 // A saw between two marker objects, from a scene file, so its fields are read like the game's.
-class SawTest : public HazardsTest {
+class SawTest : public HazardsFixture {
 protected:
     PilaView* saw = nullptr;
     GameObject* start = nullptr;
@@ -130,11 +130,11 @@ TEST_F(SawTest, WithoutItsPointsItWarnsAndSpinsWhereItStands)
 
 // The saw prefab of the game's content, against characters of both kinds: a player-like body
 // that collides, and an enemy-like trigger volume.
-class SawPrefabTest : public HazardsTest {
+class SawPrefabTest : public HazardsFixture {
 protected:
     void SetUp() override
     {
-        HazardsTest::SetUp();
+        HazardsFixture::SetUp();
         scenes->GetResources().SetContentRoot(LEGWORK_CONTENT_DIR);
         RegisterRenderComponents(scenes->Registry());
         Frames(1);

@@ -10,11 +10,11 @@ namespace {
 // One step of gravity at the physics world's default, in units per second.
 constexpr float kGravityStep = -9.81f * Time::kFixedDeltaTime;
 
-class SlowMotionTest : public HazardsTest {
+class SlowMotionTest : public HazardsFixture {
 protected:
     void SetUp() override
     {
-        HazardsTest::SetUp();
+        HazardsFixture::SetUp();
         WriteObject("Faller", R"("drag": 0, "angularDrag": 0)");
         WriteObject("Floater", R"("useGravity": false, "drag": 0, "angularDrag": 0)");
         WriteFile("resources/Falling/Bodiless.json",

@@ -10,7 +10,7 @@ using Names = std::vector<std::string>;
 
 namespace {
 
-class SpawningTest : public HazardsTest {
+class SpawningTest : public HazardsFixture {
 protected:
     void FivePack()
     {

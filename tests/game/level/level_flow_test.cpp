@@ -1,7 +1,7 @@
 // The level sequence: first load, win, wrap into challenge mode, loss and restart, the events of a
 // level change, the time scale, and stored numbers that name no level.
 
-#include "LevelFixture.h"
+#include "LevelFlowFixture.h"
 
 #include "game/core/SaveKeyManager.h"
 

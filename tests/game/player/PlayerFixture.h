@@ -50,9 +50,9 @@ struct Counter {
 };
 
 
-class PlayerTest : public ::testing::Test, protected GameWorld {
+class PlayerFixture : public ::testing::Test, protected GameWorld {
 protected:
-    PlayerTest()
+    PlayerFixture()
         : GameWorld({.frameTime = Time::kFixedDeltaTime}),
           scenes(AddScenes()),
           physics(world.AddSystem<PhysicsWorld>()),

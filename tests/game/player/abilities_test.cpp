@@ -7,7 +7,7 @@ using namespace playertest;
 
 namespace {
 
-class AbilitiesTest : public PlayerTest {
+class AbilitiesTest : public PlayerFixture {
 protected:
     void SetUp() override
     {

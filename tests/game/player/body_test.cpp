@@ -9,7 +9,7 @@ using namespace playertest;
 
 namespace {
 
-class BodyTest : public PlayerTest {};
+class BodyTest : public PlayerFixture {};
 
 }  // namespace
 

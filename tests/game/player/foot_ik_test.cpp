@@ -26,7 +26,7 @@ public:
     float rotationWeight[2] = {-1, -1};
 };
 
-class FootIKTest : public PlayerTest {
+class FootIKTest : public PlayerFixture {
 protected:
     // A still humanoid (the idle pose at its first frame) turned by `yaw`, with the foot placement
     // between two recorders.

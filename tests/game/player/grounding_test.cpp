@@ -7,7 +7,7 @@ using namespace playertest;
 
 namespace {
 
-class GroundingTest : public PlayerTest {
+class GroundingTest : public PlayerFixture {
 protected:
     void ListenForFailure()
     {

@@ -9,7 +9,7 @@ using namespace playertest;
 
 namespace {
 
-class HitTest : public PlayerTest {
+class HitTest : public PlayerFixture {
 protected:
     void SetUp() override
     {

@@ -7,7 +7,7 @@ using namespace playertest;
 
 namespace {
 
-class ResetTest : public PlayerTest {
+class ResetTest : public PlayerFixture {
 protected:
     void SetUp() override
     {

@@ -7,7 +7,7 @@ using namespace playertest;
 
 namespace {
 
-class TouchTest : public PlayerTest {
+class TouchTest : public PlayerFixture {
 protected:
     void SetUp() override
     {

@@ -9,7 +9,7 @@ using namespace playertest;
 
 namespace {
 
-class VolumesTest : public PlayerTest {
+class VolumesTest : public PlayerFixture {
 protected:
     void SetUp() override
     {

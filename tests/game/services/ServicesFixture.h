@@ -157,7 +157,7 @@ private:
     std::string _name;
 };
 
-// The stand-ins and what they record; a base of ServicesWorld before GameWorld, so that they
+// The stand-ins and what they record; a base of ServicesFixture before GameWorld, so that they
 // outlive the World whose components hold them.
 struct ServiceFakes {
     Journal journal;
@@ -168,9 +168,9 @@ struct ServiceFakes {
                   "ca-app-pub-1111111111111111/0000000003"};
 };
 
-class ServicesWorld : public ::testing::Test, protected ServiceFakes, protected GameWorld {
+class ServicesFixture : public ::testing::Test, protected ServiceFakes, protected GameWorld {
 protected:
-    ServicesWorld()
+    ServicesFixture()
     {
         world.SetService<IAdNetwork>(&ads);
         world.SetService<ISocialSdk>(&social);

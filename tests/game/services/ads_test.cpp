@@ -13,7 +13,7 @@ namespace {
 
 using namespace services_test;
 
-class AdComponent : public ServicesWorld {
+class AdComponent : public ServicesFixture {
 protected:
     ADS& MakeAds()
     {

@@ -20,7 +20,7 @@ namespace {
 using namespace services_test;
 
 
-class SdkControllers : public ServicesWorld {
+class SdkControllers : public ServicesFixture {
 protected:
     SdkControllers()
     {

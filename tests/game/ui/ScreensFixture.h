@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-class ScreensWorld : public GameWorld {
+class ScreensFixture : public GameWorld {
 public:
     // Made just before the UI controller when set; the UI controller is given `uiPlayer`.
     std::function<std::unique_ptr<BaseController>(MainController&)> beforeUI;
@@ -29,7 +29,7 @@ public:
     LocalDate today{2024, 5, 17, 138};
     UIController* controller = nullptr;
 
-    ScreensWorld()
+    ScreensFixture()
     {
         AddScenes();
         ui = &world.AddSystem<UISystem>(world);
@@ -106,7 +106,7 @@ public:
     }
 };
 
-class ScreensTest : public ::testing::Test, public ScreensWorld {};
+class ScreensTest : public ::testing::Test, public ScreensFixture {};
 
 // Records the game events the screens raise, in order, each with the screens showing at that
 // moment (so a line tells whether the switch came first).

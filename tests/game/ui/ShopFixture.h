@@ -33,7 +33,7 @@ struct SkinSpec {
     int price = 0;
 };
 
-class ShopWorld : public GameWorld {
+class ShopFixture : public GameWorld {
 public:
     static constexpr const char* kPictures[] = {"Locked", "Buy", "Get", "Select", "Selected", "Common", "Rare", "Legendary"};
 
@@ -42,7 +42,7 @@ public:
     ShopMenuView* shop = nullptr;
     std::vector<std::string> journal;  // game events raised, in order
 
-    ShopWorld()
+    ShopFixture()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "legwork-shop-XXXXXX").string();
         if (!mkdtemp(pattern.data())) ADD_FAILURE() << "no scratch folder";
@@ -63,7 +63,7 @@ public:
                        Construct<SkinController>()};
     }
 
-    ~ShopWorld() override
+    ~ShopFixture() override
     {
         std::error_code ec;
         std::filesystem::remove_all(content, ec);
@@ -158,9 +158,9 @@ public:
         Frames(1);
         shop = world.FindObjectOfType<ShopMenuView>(true);
         ASSERT_NE(shop, nullptr);
-        game->OnRemoveMoney.Subscribe(this, &ShopWorld::NoteRemoveMoney);
-        game->OnSelectSkin.Subscribe(this, &ShopWorld::NoteSelectSkin);
-        game->OnAskingRewardedVideo.Subscribe(this, &ShopWorld::NoteReward);
+        game->OnRemoveMoney.Subscribe(this, &ShopFixture::NoteRemoveMoney);
+        game->OnSelectSkin.Subscribe(this, &ShopFixture::NoteSelectSkin);
+        game->OnAskingRewardedVideo.Subscribe(this, &ShopFixture::NoteReward);
     }
 
     CollectableController& Coins() { return *main->GetController<CollectableController>(); }
@@ -222,5 +222,5 @@ public:
     std::vector<std::shared_ptr<IGetReward>> rewards;
 };
 
-// Each test is one shop; a test of several cases makes one ShopWorld per case.
-class ShopTest : public ::testing::Test, public ShopWorld {};
+// Each test is one shop; a test of several cases makes one ShopFixture per case.
+class ShopTest : public ::testing::Test, public ShopFixture {};

@@ -62,35 +62,35 @@ TEST(ScreenLayout, LabelsFitAndButtonsAreLargeSeparateAndAboveTheBannerOnEveryWi
     };
     struct State {
         const char* name;
-        std::function<void(ScreensWorld&)> enter;
+        std::function<void(ScreensFixture&)> enter;
         // Only the buttons under this panel take touches (it covers the screen beneath).
         std::string onTop = "";
     };
-    auto settings = [](ScreensWorld& s) { s.world.FindObjectOfType<SettingsMenuView>(true)->Show(); };
-    auto closeSettings = [](ScreensWorld& s) { s.world.FindObjectOfType<SettingsMenuView>(true)->Hide(); };
+    auto settings = [](ScreensFixture& s) { s.world.FindObjectOfType<SettingsMenuView>(true)->Show(); };
+    auto closeSettings = [](ScreensFixture& s) { s.world.FindObjectOfType<SettingsMenuView>(true)->Hide(); };
     const std::vector<State> states = {
-        {"main menu", [](ScreensWorld&) {}},
+        {"main menu", [](ScreensFixture&) {}},
         {"settings over the main menu", settings, "Ui/Settings/"},
-        {"in game with the tutorial", [&](ScreensWorld& s) {
+        {"in game with the tutorial", [&](ScreensFixture& s) {
              closeSettings(s);
              s.uiEvents->ButtonStartGame();
          }},
-        {"paused", [](ScreensWorld& s) { s.uiEvents->ButtonPauseGame(); }},
+        {"paused", [](ScreensFixture& s) { s.uiEvents->ButtonPauseGame(); }},
         {"settings over the pause screen", settings, "Ui/Settings/"},
-        {"resumed and paused again", [&](ScreensWorld& s) {
+        {"resumed and paused again", [&](ScreensFixture& s) {
              closeSettings(s);
              s.uiEvents->ButtonResumeGame();
              s.uiEvents->ButtonPauseGame();
          }},
-        {"won", [](ScreensWorld& s) { s.game->LevelComplete(); }},
-        {"lost", [](ScreensWorld& s) { s.game->LevelFailed(); }},
-        {"shop", [](ScreensWorld& s) {
+        {"won", [](ScreensFixture& s) { s.game->LevelComplete(); }},
+        {"lost", [](ScreensFixture& s) { s.game->LevelFailed(); }},
+        {"shop", [](ScreensFixture& s) {
              s.uiEvents->ButtonRestartGame();
              s.uiEvents->ButtonShop();
          }},
     };
     for (Vector2 size : screens) {
-        ScreensWorld s;
+        ScreensFixture s;
         s.ui->SetScreenSize(size);
         // The shipped player, so the shop has its skins on its tiles.
         auto player = s.scenes->GetResources().LoadPrefab("Characters/Player");

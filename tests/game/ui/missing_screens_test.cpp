@@ -100,7 +100,7 @@ TEST(TutorialWithoutAScreen, StaysArmed)
     for (const Case& c : {Case{kTwoScreens, 0}, Case{nullptr, -1}}) {
         SCOPED_TRACE(c.screenSet ? "no tutorial screen" : "the real screen set");
         TempFolder content("legwork-screens");
-        ScreensWorld s;
+        ScreensFixture s;
         s.store.SetInt(SaveKeyManager::DayNumber, s.today.day - 1);
         if (c.screenSet) {
             std::filesystem::create_directories(content / "resources/UIPrefabs");

@@ -8,7 +8,7 @@
 
 namespace {
 
-void Click(ScreensWorld& s, const std::string& path)
+void Click(ScreensFixture& s, const std::string& path)
 {
     GameObject* o = s.Ui(path);
     Button* b = o ? o->GetComponent<Button>() : nullptr;
@@ -20,7 +20,7 @@ void Click(ScreensWorld& s, const std::string& path)
 
 TEST(SettingsPanel, OpensOverTheMenuAndThePauseScreenAndItsSwitchesAreKept)
 {
-    ScreensWorld s;
+    ScreensFixture s;
     GameSettings settings(&s.store, s.world.GetLog());
     s.world.SetService<GameSettings>(&settings);
     s.StartGame();

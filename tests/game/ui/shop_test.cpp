@@ -68,7 +68,7 @@ TEST_F(ShopTest, BuyButtonIsClickableOnlyWhenTheBankCoversThePrice)
     const std::vector<SkinSpec> skins = {{"Default"}, {"Ninja", "Common", "VorinDollar", 500}};
     for (int bank : {499, 500}) {
         SCOPED_TRACE(bank);
-        ShopWorld t;
+        ShopFixture t;
         t.StartGame(skins, 2, bank);
         t.OpenShop();
         EXPECT_EQ(t.Caption(1), "500");
@@ -193,7 +193,7 @@ TEST_F(ShopTest, SortingPutsTheSelectedSkinFirstThenCommonRareLegendary)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ShopWorld t;
+        ShopFixture t;
         for (const auto& [name, value] : c.stored) t.store.SetInt(name, value);
         t.StartGame(c.skins, static_cast<int>(c.skins.size()));
         EXPECT_EQ(t.Order(), c.order);
@@ -210,7 +210,7 @@ TEST_F(ShopTest, TilesAndSkinsAreMatchedByPosition)
         {"Default"}, {"Camo", "Common", "ShopReward"}, {"Ninja", "Rare", "VorinDollar", 100}, {"Gold", "Legendary", "VorinDollar", 100}};
     {
         SCOPED_TRACE("more skins than tiles");
-        ShopWorld t;
+        ShopFixture t;
         t.StartGame(skins, 2);
         t.OpenShop();
         EXPECT_EQ(t.Caption(0), "SELECTED");
@@ -219,7 +219,7 @@ TEST_F(ShopTest, TilesAndSkinsAreMatchedByPosition)
     }
     {
         SCOPED_TRACE("fewer skins than tiles");
-        ShopWorld t;
+        ShopFixture t;
         t.StartGame({skins[0], skins[2]}, 4, 100);
         t.OpenShop();
         EXPECT_TRUE(t.Tile(0).ActiveSelf());

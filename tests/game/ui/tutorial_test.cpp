@@ -35,7 +35,7 @@ TEST(DailyTutorial, TheFirstStartOfADayArmsTheTutorialAndStoresTheDay)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScreensWorld s;
+        ScreensFixture s;
         if (c.stored) s.store.SetInt(SaveKeyManager::DayNumber, *c.stored);
         s.StartGame();
         EXPECT_EQ(s.store.GetInt(SaveKeyManager::DayNumber), 17);

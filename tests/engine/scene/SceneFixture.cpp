@@ -1,4 +1,4 @@
-#include "SceneTestKit.h"
+#include "SceneFixture.h"
 
 namespace scenetest {
 std::vector<std::string>* Walker::journal = nullptr;

@@ -8,13 +8,13 @@
 
 #include <string>
 
-class UITestWorld : public ::testing::Test {
+class UIFixture : public ::testing::Test {
 protected:
     ManualClock clock;
     World world{clock};
     UISystem& ui = world.AddSystem<UISystem>(world);
 
-    UITestWorld() { ui.SetScreenSize({540.0f, 960.0f}); }
+    UIFixture() { ui.SetScreenSize({540.0f, 960.0f}); }
 
     GameObject& MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0)
     {

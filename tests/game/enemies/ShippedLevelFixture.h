@@ -16,7 +16,7 @@
 
 namespace enemies_test {
 
-class ShippedLevel : public ::testing::Test {
+class ShippedLevelFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = Time::kFixedDeltaTime;
 
@@ -111,5 +111,8 @@ protected:
         return image;
     }
 };
+
+// The suite name of the tests that use it as it is.
+using ShippedLevel = ShippedLevelFixture;
 
 }  // namespace enemies_test

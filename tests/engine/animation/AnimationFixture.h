@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-class AnimationWorld : public ::testing::Test {
+class AnimationFixture : public ::testing::Test {
 protected:
     ManualClock clock;
     World world{clock};
@@ -21,7 +21,7 @@ protected:
     LogCapture log{world.GetLog()};
     std::map<std::string, std::shared_ptr<const AnimationClip>> clips;
 
-    AnimationWorld()
+    AnimationFixture()
     {
         world.GetLog().SetConsole(false);
         world.RunFrame();  // starts the clock: the first frame has no length

@@ -28,9 +28,9 @@ inline bool Near(Rgba8 p, Rgb c, int tolerance = 10)
     return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance;
 }
 
-class HeadlessScreen {
+class HeadlessScreenFixture {
 public:
-    HeadlessScreen(int width, int height)
+    HeadlessScreenFixture(int width, int height)
     {
         OpenHeadlessGL(platform, world, width, height);
         scenes = &world->AddSystem<SceneManager>(*world, LEGWORK_CONTENT_DIR);
@@ -40,7 +40,7 @@ public:
         ui = &world->AddSystem<UISystem>(*world);
         renderer = &AddRenderer(*platform, *world);
     }
-    ~HeadlessScreen()
+    ~HeadlessScreenFixture()
     {
         renderer->SetDisplay(nullptr);
         CloseHeadlessGL(platform, world);

@@ -1,5 +1,5 @@
 #pragma once
-// Test kit for engine/scene: a World with a SceneManager over a content folder, a few components
+// The scene tests' fixture: a World with a SceneManager over a content folder, a few components
 // that cover every field type and record their lifecycle, and a scratch content folder for cases
 // written on the fly.
 
@@ -131,8 +131,8 @@ private:
 
 // A World with a SceneManager over `contentRoot`, the test components registered and the log
 // captured (and kept off the console).
-struct SceneWorld {
-    explicit SceneWorld(const std::string& contentRoot)
+struct SceneFixture {
+    explicit SceneFixture(const std::string& contentRoot)
         : world(clock), scenes(world.AddSystem<SceneManager>(world, contentRoot)), log(world.GetLog())
     {
         world.GetLog().SetConsole(false);

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-class LevelFlowTest : public ::testing::Test, protected GameWorld {
+class LevelFlowFixture : public ::testing::Test, protected GameWorld {
 protected:
     std::filesystem::path content;
 
@@ -70,3 +70,6 @@ protected:
         return out;
     }
 };
+
+// The suite name of the tests that use it as it is.
+using LevelFlowTest = LevelFlowFixture;
