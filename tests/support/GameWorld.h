@@ -23,7 +23,8 @@
 //
 // A fixture derives from ::testing::Test and GameWorld; a test of several cases makes one GameWorld
 // per case. A test about one small mechanism (a hub's lifetime, a controller alone) may keep its few
-// objects by hand.
+// objects by hand. Its test executable links engine_app (the headless platform), and game_all when
+// it calls AddScenes.
 
 #include "engine/app/Platform.h"
 #include "engine/core/Clock.h"
