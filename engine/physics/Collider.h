@@ -35,8 +35,10 @@ public:
 
     virtual Kind GetKind() const = 0;
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 protected:
     Collider() = default;
@@ -50,6 +52,7 @@ private:
     friend struct physics_detail::Simulation;
     PhysicsWorld* _physics = nullptr;
     physics_detail::ColliderRecord* _record = nullptr;
+    bool _holdsSpare = false;  // out of the simulation, with a spare record kept for it
 };
 
 // An axis-aligned box in the object's local space.

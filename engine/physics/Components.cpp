@@ -33,6 +33,17 @@ Rigidbody::~Rigidbody()
     if (_physics) _physics->RemoveBody(*this);
 }
 
+void Rigidbody::Awake()
+{
+    if (IsActiveAndEnabled()) return;
+    if (auto* physics = GetWorld().GetSystem<PhysicsWorld>()) physics->ReserveBody(*this);
+}
+
+void Rigidbody::OnDestroy()
+{
+    if (auto* physics = GetWorld().GetSystem<PhysicsWorld>()) physics->ReleaseSpare(*this);
+}
+
 void Rigidbody::OnEnable()
 {
     if (auto* physics = GetWorld().GetSystem<PhysicsWorld>()) physics->AddBody(*this);
@@ -270,6 +281,17 @@ void Rigidbody::Describe(Fields& f)
 Collider::~Collider()
 {
     if (_physics) _physics->RemoveCollider(*this);
+}
+
+void Collider::Awake()
+{
+    if (IsActiveAndEnabled()) return;
+    if (auto* physics = GetWorld().GetSystem<PhysicsWorld>()) physics->ReserveCollider(*this);
+}
+
+void Collider::OnDestroy()
+{
+    if (auto* physics = GetWorld().GetSystem<PhysicsWorld>()) physics->ReleaseSpare(*this);
 }
 
 void Collider::OnEnable()

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/Shapes.h"
 #include "engine/physics/detail/Simulation.h"
 
 #include <chrono>
@@ -92,7 +93,8 @@ void PhysicsWorld::AddBody(Rigidbody& body)
     if (body._record) return;
     BindWorld(body.GetWorld());
     body._physics = this;
-    body._record = &_sim->AddBody(body);
+    body._record = &_sim->AddBody(body, body._holdsSpare);
+    body._holdsSpare = false;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& body)
@@ -101,6 +103,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body)
     _sim->RemoveBody(*body._record);
     body._record = nullptr;
     body._physics = nullptr;
+    body._holdsSpare = true;
 }
 
 void PhysicsWorld::BodyChanged(Rigidbody& body)
@@ -115,7 +118,8 @@ void PhysicsWorld::AddCollider(Collider& collider)
     if (collider._record) return;
     BindWorld(collider.GetWorld());
     collider._physics = this;
-    collider._record = &_sim->AddCollider(collider);
+    collider._record = &_sim->AddCollider(collider, collider._holdsSpare);
+    collider._holdsSpare = false;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider)
@@ -124,6 +128,35 @@ void PhysicsWorld::RemoveCollider(Collider& collider)
     _sim->RemoveCollider(*collider._record);
     collider._record = nullptr;
     collider._physics = nullptr;
+    collider._holdsSpare = true;
+}
+
+void PhysicsWorld::ReserveBody(Rigidbody& body)
+{
+    if (body._holdsSpare || body._record) return;
+    _sim->ReserveBody();
+    body._holdsSpare = true;
+}
+
+void PhysicsWorld::ReserveCollider(Collider& collider)
+{
+    if (collider._holdsSpare || collider._record) return;
+    _sim->ReserveCollider(collider.GetKind(), physics_detail::ShapeDimensions(collider, Vector3(1.0f)));
+    collider._holdsSpare = true;
+}
+
+void PhysicsWorld::ReleaseSpare(Rigidbody& body)
+{
+    if (!body._holdsSpare) return;
+    _sim->DropSpareBody();
+    body._holdsSpare = false;
+}
+
+void PhysicsWorld::ReleaseSpare(Collider& collider)
+{
+    if (!collider._holdsSpare) return;
+    _sim->DropSpareCollider(collider.GetKind());
+    collider._holdsSpare = false;
 }
 
 void PhysicsWorld::ColliderChanged(Collider& collider)

@@ -84,6 +84,13 @@ private:
     void BodyChanged(Rigidbody& body);
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
+    // A component outside the simulation holds a spare record for when it comes back: one that
+    // starts switched off gets it made at load, rather than when it is switched on in play, and
+    // one switched off keeps the record it had. The spare goes with the component.
+    void ReserveBody(Rigidbody& body);
+    void ReserveCollider(Collider& collider);
+    void ReleaseSpare(Rigidbody& body);
+    void ReleaseSpare(Collider& collider);
     void ColliderChanged(Collider& collider);
     void AddJoint(Joint& joint);
     void RemoveJoint(Joint& joint);

@@ -60,8 +60,10 @@ public:
     void WakeUp();
     bool IsSleeping() const;
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     static void Describe(Fields& f);
 
 private:
@@ -78,6 +80,7 @@ private:
     bool _isKinematic = false;
     int _constraints = RigidbodyConstraints::None;
     float _maxAngularVelocity = 7.0f;
+    bool _holdsSpare = false;  // out of the simulation, with a spare record kept for it
 
     // Kept while the body is out of the simulation, handed over when it enters.
     Vector3 _velocity{0.0f};

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <utility>
 
 namespace physics_detail {
 namespace {
@@ -95,10 +97,122 @@ Simulation::~Simulation()
 
 // ---------------------------------------------------------------- structure
 
-BodyRecord& Simulation::AddBody(Rigidbody& rb)
+namespace {
+
+// Grows a list ahead to hold `need` entries, doubling as push_back would.
+template <class T>
+void Room(std::vector<T>& list, size_t need)
+{
+    if (list.capacity() < need) list.reserve(std::max(need, 2 * list.capacity()));
+}
+
+// Takes the last spare record, or a new one; `Matches` picks a better spare when there is one.
+template <class Record, class Matches>
+std::unique_ptr<Record> TakeSpare(std::vector<std::unique_ptr<Record>>& spares, Matches matches)
+{
+    if (spares.empty()) return std::make_unique<Record>();
+    size_t pick = spares.size() - 1;
+    for (size_t i = spares.size(); i-- > 0;)
+        if (matches(*spares[i])) {
+            pick = i;
+            break;
+        }
+    std::unique_ptr<Record> record = std::move(spares[pick]);
+    spares[pick] = std::move(spares.back());
+    spares.pop_back();
+    return record;
+}
+
+// Back to a fresh record, keeping the Bullet objects and list storage it owns.
+void Renew(BodyRecord& b)
+{
+    auto compound = std::move(b.compound);
+    auto body = std::move(b.body);
+    auto solids = std::move(b.solids);
+    auto triggers = std::move(b.triggers);
+    b = BodyRecord{};
+    b.compound = std::move(compound);
+    b.body = std::move(body);
+    b.solids = std::move(solids);
+    b.triggers = std::move(triggers);
+    b.solids.clear();
+    b.triggers.clear();
+}
+
+void Renew(ColliderRecord& c)
+{
+    auto shape = std::move(c.spareShape);
+    auto kind = c.spareKind;
+    auto object = std::move(c.spareObject);
+    c = ColliderRecord{};
+    c.spareShape = std::move(shape);
+    c.spareKind = kind;
+    c.spareObject = std::move(object);
+}
+
+// Bullet objects are built in place again: a used one keeps state (flags, islands, caches) that
+// a new one must not inherit.
+template <class T, class... Args>
+void Rebuild(std::unique_ptr<T>& slot, Args&&... args)
+{
+    if (!slot) {
+        slot = std::make_unique<T>(std::forward<Args>(args)...);
+        return;
+    }
+    T* at = slot.get();
+    at->~T();
+    new (at) T(std::forward<Args>(args)...);
+}
+
+}  // namespace
+
+void Simulation::ReserveBody()
 {
     auto record = std::make_unique<BodyRecord>();
+    record->compound = std::make_unique<btCompoundShape>(false);
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, record->compound.get(), btVector3(0, 0, 0));
+    record->body = std::make_unique<btRigidBody>(info);
+    spareBodies.push_back(std::move(record));
+    KeepRoomForSpares();
+}
+
+void Simulation::KeepRoomForSpares()
+{
+    // Every spare can be taken without a list growing.
+    Room(bodies, bodies.size() + spareBodies.size());
+    Room(massDirtyBodies, bodies.capacity());
+    Room(colliders, colliders.size() + spareColliders.size());
+    Room(unresolved, colliders.capacity());
+}
+
+void Simulation::ReserveCollider(Collider::Kind kind, const Vector3& dims)
+{
+    auto record = std::make_unique<ColliderRecord>();
+    record->spareShape = MakeShape(kind, dims);
+    record->spareKind = kind;
+    spareColliders.push_back(std::move(record));
+    KeepRoomForSpares();
+}
+
+void Simulation::DropSpareBody()
+{
+    if (!spareBodies.empty()) spareBodies.pop_back();
+}
+
+void Simulation::DropSpareCollider(Collider::Kind kind)
+{
+    if (spareColliders.empty()) return;
+    TakeSpare(spareColliders, [&](const ColliderRecord& r) { return r.spareShape && r.spareKind == kind; });
+}
+
+BodyRecord& Simulation::AddBody(Rigidbody& rb, bool fromSpare)
+{
+    auto record = fromSpare ? TakeSpare(spareBodies, [](const BodyRecord&) { return true; }) : std::make_unique<BodyRecord>();
+    Renew(*record);
     BodyRecord& b = *record;
+    // Room for the usual few colliders, made while the body is new rather than when one arrives.
+    b.solids.reserve(4);
+    b.triggers.reserve(2);
     b.component = &rb;
     b.object = &rb.GetGameObject();
     b.pose = WorldPose(*b.object);
@@ -110,18 +224,20 @@ BodyRecord& Simulation::AddBody(Rigidbody& rb)
         owner->GetLog().Warning("Rigidbody on {}: mass {} is not a positive number; using 1", b.object->Name(),
                                 rb.Mass());
 
-    b.compound = std::make_unique<btCompoundShape>(false);
+    // A spare's compound is empty and keeps its child storage.
+    if (!b.compound) b.compound = std::make_unique<btCompoundShape>(false);
     btRigidBody::btRigidBodyConstructionInfo info(SafeMass(rb.Mass()), nullptr, b.compound.get(), btVector3(0, 0, 0));
     info.m_startWorldTransform = PoseTransform(b.pose.position, b.pose.rotation, b.com);
     info.m_friction = friction;
     info.m_linearSleepingThreshold = linearSleep;
     info.m_angularSleepingThreshold = angularSleep;
-    b.body = std::make_unique<btRigidBody>(info);
+    Rebuild(b.body, info);
     b.body->setUserPointer(&b);
     b.body->setUserIndex(kBodyObject);
     b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     b.kinematic = rb.IsKinematic();
     bodies.push_back(std::move(record));
+    KeepRoomForSpares();
     bodyOrderDirty = true;
     jointsDirty = true;
 
@@ -162,12 +278,20 @@ void Simulation::RemoveBody(BodyRecord& b)
     WakeTouching(*b.body);
     world.removeRigidBody(b.body.get());
     std::erase(massDirtyBodies, &b);
-    std::erase_if(bodies, [&](const auto& r) { return r.get() == &b; });
+    auto it = std::find_if(bodies.begin(), bodies.end(), [&](const auto& r) { return r.get() == &b; });
+    if (it == bodies.end()) return;
+    spareBodies.push_back(std::move(*it));
+    bodies.erase(it);
+    KeepRoomForSpares();
 }
 
-ColliderRecord& Simulation::AddCollider(Collider& collider)
+ColliderRecord& Simulation::AddCollider(Collider& collider, bool fromSpare)
 {
-    auto record = std::make_unique<ColliderRecord>();
+    const Collider::Kind kind = collider.GetKind();
+    auto record = fromSpare ? TakeSpare(spareColliders,
+                                        [&](const ColliderRecord& r) { return r.spareShape && r.spareKind == kind; })
+                            : std::make_unique<ColliderRecord>();
+    Renew(*record);
     ColliderRecord& c = *record;
     c.component = &collider;
     c.object = &collider.GetGameObject();
@@ -178,6 +302,7 @@ ColliderRecord& Simulation::AddCollider(Collider& collider)
                                     axis, std::clamp(axis, 0, 2));
     }
     colliders.push_back(std::move(record));
+    KeepRoomForSpares();
     Queue(c);
     return c;
 }
@@ -186,7 +311,11 @@ void Simulation::RemoveCollider(ColliderRecord& c)
 {
     if (c.queued) std::erase(unresolved, &c);
     Detach(c);
-    std::erase_if(colliders, [&](const auto& r) { return r.get() == &c; });
+    auto it = std::find_if(colliders.begin(), colliders.end(), [&](const auto& r) { return r.get() == &c; });
+    if (it == colliders.end()) return;
+    spareColliders.push_back(std::move(*it));
+    colliders.erase(it);
+    KeepRoomForSpares();
 }
 
 JointRecord& Simulation::AddJoint(Joint& joint)
@@ -234,7 +363,7 @@ void Simulation::Detach(ColliderRecord& c)
     if (c.standalone) {
         if (!c.body) WakeTouching(*c.standalone);
         RemoveFromWorld(*c.standalone);
-        c.standalone.reset();
+        c.spareObject = std::move(c.standalone);
         if (c.body) std::erase(c.body->triggers, &c);
     } else if (BodyRecord* b = c.body) {
         int index = c.child;
@@ -249,7 +378,8 @@ void Simulation::Detach(ColliderRecord& c)
         for (ColliderRecord* s : b->solids) b->solidLayerBits |= physics::LayerBit(s->layer);
         WakeTouching(*b->body);
     }
-    c.shape.reset();
+    c.spareShape = std::move(c.shape);
+    c.spareKind = c.kind;
     c.body = nullptr;
     c.child = -1;
     c.resolved = false;
@@ -271,7 +401,10 @@ void Simulation::Resolve(ColliderRecord& c)
 
     Pose p = WorldPose(*c.object);
     c.dims = ShapeDimensions(collider, p.scale);
-    c.shape = MakeShape(c.kind, c.dims);
+    if (c.spareShape && c.spareKind == c.kind && ResizeShape(c.kind, *c.spareShape, c.dims))
+        c.shape = std::move(c.spareShape);
+    else
+        c.shape = MakeShape(c.kind, c.dims);
     c.body = body;
     if (body && !c.trigger) {
         Pose bodyPose = WorldPose(*body->object);
@@ -288,7 +421,8 @@ void Simulation::Resolve(ColliderRecord& c)
         body->solidLayerBits |= physics::LayerBit(c.layer);
         MarkMassDirty(*body);
     } else {
-        c.standalone = std::make_unique<btCollisionObject>();
+        c.standalone = std::move(c.spareObject);
+        Rebuild(c.standalone);
         btCollisionObject& o = *c.standalone;
         o.setCollisionShape(c.shape.get());
         o.setWorldTransform(btTransform(ToBt(p.rotation), ToBt(p.position + p.rotation * (p.scale * collider.Center()))));
@@ -311,7 +445,11 @@ void Simulation::Resolve(ColliderRecord& c)
 void Simulation::Flush()
 {
     if (bodyOrderDirty) {
-        std::stable_sort(bodies.begin(), bodies.end(), [](const auto& a, const auto& b) { return a->depth < b->depth; });
+        // Parents before children, the order otherwise kept. An insertion sort: the list is nearly
+        // in order already (only new bodies are out of place) and, unlike std::stable_sort, it
+        // needs no buffer.
+        for (size_t i = 1; i < bodies.size(); ++i)
+            for (size_t j = i; j > 0 && bodies[j - 1]->depth > bodies[j]->depth; --j) std::swap(bodies[j - 1], bodies[j]);
         bodyOrderDirty = false;
     }
     for (size_t i = 0; i < unresolved.size(); ++i) {

@@ -59,6 +59,11 @@ struct ColliderRecord {
     std::unique_ptr<btConvexInternalShape> shape;
     // Static colliders and triggers: their own object in the world. Null for a body's solid part.
     std::unique_ptr<btCollisionObject> standalone;
+    // What the record held when it last left the simulation, kept so that switching a collider off
+    // and on again (or a spare record taken by another collider) builds nothing new.
+    std::unique_ptr<btConvexInternalShape> spareShape;
+    Collider::Kind spareKind = Collider::Kind::Box;
+    std::unique_ptr<btCollisionObject> spareObject;
     BodyRecord* body = nullptr;
     int child = -1;                                    // index in the body's compound
     btTransform inBody = btTransform::getIdentity();   // shape frame in the body object's frame
@@ -134,9 +139,13 @@ struct Simulation {
     ~Simulation();
 
     // --- structure ---
-    BodyRecord& AddBody(Rigidbody& rb);
+    // Records (and their Bullet objects) of components that left are kept as spares and taken by
+    // the next to come, so objects switched on and off in play allocate nothing.
+    // A component that left the simulation holds a claim on one spare (`fromSpare`); a new one
+    // gets a new record, so it cannot leave a switched-off component without one.
+    BodyRecord& AddBody(Rigidbody& rb, bool fromSpare);
     void RemoveBody(BodyRecord& b);
-    ColliderRecord& AddCollider(Collider& c);
+    ColliderRecord& AddCollider(Collider& c, bool fromSpare);
     void RemoveCollider(ColliderRecord& c);
     JointRecord& AddJoint(Joint& j);
     void RemoveJoint(JointRecord& j);
@@ -144,6 +153,14 @@ struct Simulation {
     void Detach(ColliderRecord& c);
     void Resolve(ColliderRecord& c);
     void QueueSubtree(GameObject& root);
+    // A spare record ready for a collider of `kind` that is not in the simulation yet (one that
+    // starts switched off), so the switch that brings it in need not build one.
+    void ReserveCollider(Collider::Kind kind, const Vector3& dims);
+    void ReserveBody();
+    // A claim given up (its component went): one spare fewer.
+    void DropSpareBody();
+    void DropSpareCollider(Collider::Kind kind);
+    void KeepRoomForSpares();
     // Applies structure changes: attaches queued colliders, rebuilds mass and joints.
     void Flush();
     // The body's mass and centre are worked out again at the next Flush or step.
@@ -196,6 +213,8 @@ struct Simulation {
     std::vector<std::unique_ptr<BodyRecord>> bodies;  // parents before children once sorted
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<JointRecord>> joints;
+    std::vector<std::unique_ptr<BodyRecord>> spareBodies;
+    std::vector<std::unique_ptr<ColliderRecord>> spareColliders;
     std::vector<ColliderRecord*> unresolved;
     // Bodies marked for a new mass, so a flush with nothing to do costs nothing, however many
     // bodies there are (every ray cast flushes). May hold bodies already recomputed.
