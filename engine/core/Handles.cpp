@@ -9,6 +9,8 @@ Handle HandleTable::Add(void* object)
     } else {
         index = static_cast<uint32_t>(_slots.size());
         _slots.push_back({});
+        // Room for every slot to come free, so a Remove (an object destroyed in play) never allocates.
+        if (_free.capacity() < _slots.capacity()) _free.reserve(_slots.capacity());
     }
     _slots[index].object = object;
     return Handle{index, _slots[index].generation};

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,15 +21,16 @@ public:
     void Info(std::string_view line) { Write(LogLevel::Info, line); }
     void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
 
+    // Formatted on the stack: a line in play costs no heap allocation unless it is very long.
     template <class... A>
     void Info(fmt::format_string<A...> format, A&&... args)
     {
-        Write(LogLevel::Info, fmt::format(format, std::forward<A>(args)...));
+        WriteFormatted(LogLevel::Info, format, std::forward<A>(args)...);
     }
     template <class... A>
     void Warning(fmt::format_string<A...> format, A&&... args)
     {
-        Write(LogLevel::Warning, fmt::format(format, std::forward<A>(args)...));
+        WriteFormatted(LogLevel::Warning, format, std::forward<A>(args)...);
     }
 
     void Write(LogLevel level, std::string_view line);
@@ -43,6 +45,14 @@ public:
     static std::string_view LevelName(LogLevel level);
 
 private:
+    template <class... A>
+    void WriteFormatted(LogLevel level, fmt::format_string<A...> format, A&&... args)
+    {
+        fmt::basic_memory_buffer<char, 256> line;
+        fmt::format_to(std::back_inserter(line), format, std::forward<A>(args)...);
+        Write(level, std::string_view(line.data(), line.size()));
+    }
+
     bool _console = true;
     std::ofstream _file;
     int _nextListenerId = 1;

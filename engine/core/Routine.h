@@ -8,8 +8,12 @@
 // routine phase of a later frame: NextFrame on the next frame, WaitSeconds once game time has
 // passed the wait (so it stands still while the time scale is 0), WaitRealSeconds once real time
 // has. It stops when it returns, when stopped, or when its owner is destroyed.
+//
+// A routine's frame comes from a pool of frames that ended before, so starting one in play
+// (a slow-motion countdown, a drop of falling objects) does not allocate once the pool is warm.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -32,6 +36,9 @@ public:
         double due = 0.0;
         int64_t suspendedFrame = -1;
         const Time* time = nullptr;  // set by the scheduler before the first resume
+
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

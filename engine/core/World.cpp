@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-World::World(Clock& clock) : _clock(clock) {}
+World::World(Clock& clock) : _clock(clock)
+{
+    // What a frame in play destroys goes through these; they keep their storage between frames.
+    _destroyQueue.reserve(64);
+    _scratchObjects.reserve(64);
+    _componentDestroyQueue.reserve(16);
+    _scratchComponents.reserve(16);
+}
 
 World::~World()
 {
@@ -389,9 +396,10 @@ void World::ProcessDestruction()
     bool any = false;
     while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
         any = true;
-        std::vector<Component*> components;
-        components.swap(_componentDestroyQueue);
-        for (Component* c : components) DestroyComponentNow(*c);
+        // Swapped with a kept list, so both keep their storage from frame to frame.
+        _scratchComponents.clear();
+        _scratchComponents.swap(_componentDestroyQueue);
+        for (Component* c : _scratchComponents) DestroyComponentNow(*c);
 
         _scratchObjects.clear();
         _scratchObjects.swap(_destroyQueue);
@@ -430,7 +438,12 @@ void World::DestroyComponentNow(Component& c)
 void World::DestroyNow(GameObject& o)
 {
     if (o._handle.index == UINT32_MAX) return;
-    for (GameObject* child : std::vector<GameObject*>(o._children)) DestroyNow(*child);
+    // Each child leaves the list as it goes; first to last, as they were added.
+    while (!o._children.empty()) {
+        GameObject* child = o._children.front();
+        DestroyNow(*child);
+        if (!o._children.empty() && o._children.front() == child) o._children.erase(o._children.begin());
+    }
     for (auto& c : o._components) DestroyComponentNow(*c);
     if (o._parent) std::erase(o._parent->_children, &o);
     for (GameObject* child : o._children) child->_parent = nullptr;

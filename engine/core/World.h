@@ -184,6 +184,7 @@ private:
     std::vector<GameObject*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;
     std::vector<GameObject*> _scratchObjects;
+    std::vector<Component*> _scratchComponents;
     int _batchDepth = 0;
 
     struct InvokeEntry {

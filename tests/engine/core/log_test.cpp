@@ -36,3 +36,14 @@ TEST(LogTest, LinesReachTheFileAndTheListenersWithTheirLevel)
     std::filesystem::remove(path);
     EXPECT_FALSE(log.OpenFile("/nonexistent-folder/x/log.txt"));
 }
+
+TEST(LogTest, AFormattedLineLongerThanItsStackBufferArrivesWhole)
+{
+    Log log;
+    log.SetConsole(false);
+    LogCapture capture(log);
+    const std::string name(1000, 'x');
+    log.Warning("Object {} has {} parts", name, 7);
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_EQ(capture.Lines()[0].text, "Object " + name + " has 7 parts");
+}
