@@ -74,6 +74,7 @@ void ObjectSpawner::CreateObjectsInTime(std::shared_ptr<const FallingObjectTempl
         }
     }
     if (!objects || objects->empty()) return;
+    spawnerView.FillPool(*objects);
     StartRoutine(Utilits::CreatingObjects(std::move(objects), Ref<GameObject>(&spawnerView.GetGameObject()), deltaTime));
 }
 

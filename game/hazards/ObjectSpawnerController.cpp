@@ -22,6 +22,7 @@ ObjectSpawnerController::ObjectSpawnerController(MainController& main)
     _slowTimeFactor = 0.15f;
     const int stored = LoadIntOrWarn(_saveData, SaveKeyManager::Difficulty, main.GetLog());
     _difficulty = std::clamp(stored, _minDifficulty, _maxDifficulty);
+    _currentSceneObjects.reserve(64);  // a level's drops, so announcing one in play allocates nothing
     if (_difficulty != stored)
         main.GetLog().Warning("Stored difficulty {} is out of range {}..{}; playing at {}", stored, _minDifficulty,
                               _maxDifficulty, _difficulty);

@@ -7,6 +7,7 @@
 #include "engine/scene/Prefab.h"
 #include "game/core/GameEvents.h"
 #include "game/core/Utilits.h"
+#include "game/hazards/ObjectSpawnerView.h"
 #include "game/hazards/VectorEquality.h"
 
 Routine Utilits::CreatingObjects(std::shared_ptr<const FallingObjectTemplates> objects, Ref<GameObject> transform,
@@ -19,8 +20,10 @@ Routine Utilits::CreatingObjects(std::shared_ptr<const FallingObjectTemplates> o
         const float side = (i % 2 == 0 ? 1.0f : -1.0f) * static_cast<float>(i % 4) * 1.6f;
         _temp = spawner->GetTransform().Position() + Vector3(side, 0.0f, 0.0f);
         // An empty slot (a template that did not load) drops nothing but keeps the rhythm.
-        if (GameObject* made = Instantiate(spawner->GetWorld(), (*objects)[i], _temp, math::Identity(), spawner))
-            if (GameEvents::Current) GameEvents::Current->AddFallingObject(*made);
+        auto* view = spawner->GetComponent<ObjectSpawnerView>();
+        GameObject* made = view ? view->Drop((*objects)[i], _temp)
+                                : Instantiate(spawner->GetWorld(), (*objects)[i], _temp, math::Identity(), spawner);
+        if (made && GameEvents::Current) GameEvents::Current->AddFallingObject(*made);
         co_await WaitRealSeconds{deltaTime};
     }
 }

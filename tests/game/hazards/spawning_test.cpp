@@ -98,6 +98,37 @@ TEST_F(SpawningTest, EveryLevelStartDropsTheWholePackAgain)
     EXPECT_EQ(recorder.Names(), (Names{"A", "A"}));
 }
 
+TEST_F(SpawningTest, DropsAreCopiesMadeAtTheLevelStartThatWaitSwitchedOff)
+{
+    FivePack();
+    StartGame();
+    ASSERT_NE(LoadLevel({{"Spawner", Vector3(0, 10, 0), {"Packs/Five"}}}), nullptr);
+    GameObject* spawner = Find("Spawner");
+    ASSERT_NE(spawner, nullptr);
+    auto activeChildren = [&] {
+        int n = 0;
+        for (GameObject* c : spawner->Children()) n += c->ActiveInHierarchy();
+        return n;
+    };
+
+    events->LevelStart();
+    ASSERT_EQ(spawner->Children().size(), 5u) << "the whole pack is made at the start";
+    EXPECT_EQ(activeChildren(), 1) << "only the first is dropped";
+    const size_t objects = world.Objects().size();
+    std::vector<GameObject*> waiting(spawner->Children().begin(), spawner->Children().end());
+
+    RunFor(0.8 * 4 + 0.1);
+    ASSERT_EQ(recorder.drops.size(), 5u);
+    EXPECT_EQ(activeChildren(), 5);
+    EXPECT_EQ(world.Objects().size(), objects) << "dropping made nothing new";
+    EXPECT_EQ(std::vector<GameObject*>(spawner->Children().begin(), spawner->Children().end()), waiting)
+        << "the dropped objects are the waiting copies";
+
+    events->LevelStart();
+    EXPECT_EQ(spawner->Children().size(), 10u) << "a new start makes the pack again";
+    EXPECT_EQ(activeChildren(), 6);
+}
+
 TEST_F(SpawningTest, SlotsThatHoldNoPackDropNothing)
 {
     WriteObject("A");

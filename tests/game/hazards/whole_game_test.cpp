@@ -85,8 +85,10 @@ protected:
         std::vector<Rigidbody*> out;
         GameObject* spawner = world->FindObject("Crate Spawner");
         if (!spawner) return out;
+        // Copies still waiting to be dropped are switched off.
         for (GameObject* c : spawner->Children())
-            if (auto* body = c->GetComponent<Rigidbody>(); body && c->GetTransform().Position().y > 1.5f)
+            if (auto* body = c->GetComponent<Rigidbody>();
+                body && c->ActiveInHierarchy() && c->GetTransform().Position().y > 1.5f)
                 out.push_back(body);
         return out;
     }
