@@ -7,7 +7,7 @@
 
 namespace {
 
-class SwitchingTest : public PhysicsTest {
+class SwitchingTest : public PhysicsFixture {
 protected:
     // The height a ray straight down from high above x hits, or -100 when it hits nothing.
     float TopAt(float x)

@@ -111,7 +111,7 @@ TEST_F(SpawningTest, DropsAreCopiesMadeAtTheLevelStartThatWaitSwitchedOff)
         return n;
     };
 
-    events->LevelStart();
+    game->LevelStart();
     ASSERT_EQ(spawner->Children().size(), 5u) << "the whole pack is made at the start";
     EXPECT_EQ(activeChildren(), 1) << "only the first is dropped";
     const size_t objects = world.Objects().size();
@@ -124,7 +124,7 @@ TEST_F(SpawningTest, DropsAreCopiesMadeAtTheLevelStartThatWaitSwitchedOff)
     EXPECT_EQ(std::vector<GameObject*>(spawner->Children().begin(), spawner->Children().end()), waiting)
         << "the dropped objects are the waiting copies";
 
-    events->LevelStart();
+    game->LevelStart();
     EXPECT_EQ(spawner->Children().size(), 10u) << "a new start makes the pack again";
     EXPECT_EQ(activeChildren(), 6);
 }
