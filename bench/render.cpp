@@ -1,6 +1,7 @@
 // Drawing a level-sized scene: 300 primitives (the built-in course, its runners and crates, and
 // more runners and crates down the track) under a shadow-casting sun, at 540x960 on the
-// off-screen software GL context. Reports frames per second ("fps", each frame finished on the
+// off-screen software GL context, optionally with a feedback burst of specks every few frames
+// (the pool kept about full). Reports frames per second ("fps", each frame finished on the
 // GPU side before the next) and heap allocations per frame (must be 0 once running).
 // Run pinned to two cores as the target machines are: taskset -c 0,1 ./bench_render
 
@@ -51,6 +52,7 @@ void RenderLevel(benchmark::State& state)
 {
     const bool shadows = state.range(0) != 0;
     const int shadowResolution = static_cast<int>(state.range(1));
+    const bool particles = state.range(3) != 0;
     PlatformOptions options;
     options.width = static_cast<int>(state.range(2));
     options.height = options.width * 16 / 9;
@@ -86,6 +88,13 @@ void RenderLevel(benchmark::State& state)
         for (auto _ : state) {
             // The camera runs along the course like a follow camera.
             eye.SetPosition(start + Vector3(0.0f, 0.0f, float(frames % 600) * 0.05f));
+            if (particles && frames % 3 == 0) {
+                ParticleBurst burst;
+                burst.position = eye.Position() + Vector3(0.0f, -6.0f, 8.0f);
+                burst.count = 24;
+                burst.life = 1.0f;
+                renderer.Particles().Emit(burst);
+            }
             world.RunFrame();
             glFinish();
             platform->Present();
@@ -97,19 +106,21 @@ void RenderLevel(benchmark::State& state)
         state.counters["shapes"] = CountShapes(world);
         state.counters["triangles"] = renderer.Stats().triangles;
         state.counters["draw_calls"] = renderer.Stats().drawCalls;
+        state.counters["specks"] = renderer.Particles().Count();
     }
 }
 
 }  // namespace
 
 BENCHMARK(RenderLevel)
-    ->ArgNames({"shadows", "map", "width"})
-    ->Args({1, 1024, 540})
-    ->Args({1, 512, 540})
-    ->Args({1, 2048, 540})
-    ->Args({0, 1024, 540})
+    ->ArgNames({"shadows", "map", "width", "particles"})
+    ->Args({1, 1024, 540, 0})
+    ->Args({1, 1024, 540, 1})
+    ->Args({1, 512, 540, 0})
+    ->Args({1, 2048, 540, 0})
+    ->Args({0, 1024, 540, 0})
     // A tiny picture leaves mostly the work per shape: what the shapes cost apart from the pixels.
-    ->Args({1, 1024, 135})
+    ->Args({1, 1024, 135, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);

@@ -10,6 +10,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticlePool.h"
 #include "engine/render/RegisterRenderComponents.h"
 #include "engine/render/RenderOverlay.h"
 #include "engine/render/RenderSettings.h"

@@ -16,6 +16,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -141,13 +142,37 @@ void Renderer::LateFrame()
         CameraPose current{t.Position(), t.Rotation(), main->FieldOfView()};
         CameraPose pose;
         if (_brain.Update(_world.GetTime().UnscaledDeltaTime(), current, main->BaseFieldOfView(), pose)) {
-            t.SetPositionAndRotation(pose.position, pose.rotation);
+            t.SetPositionAndRotation(pose.position + NextShakeOffset(pose.rotation), pose.rotation);
             main->SetFieldOfViewOverride(pose.fieldOfView);
         } else {
             main->SetFieldOfViewOverride(0.0f);
         }
     }
+    _particles.Update(_world.GetTime().DeltaTime());
     if (CanDraw()) DrawFrame();
+}
+
+void Renderer::Shake(float strength, float seconds)
+{
+    if (!(strength > 0.0f) || !(seconds > 0.0f)) return;
+    const float now = _shakeLength > 0.0f ? _shakeStrength * _shakeLeft / _shakeLength : 0.0f;
+    if (strength < now) return;
+    _shakeStrength = strength;
+    _shakeLength = _shakeLeft = seconds;
+}
+
+Vector3 Renderer::NextShakeOffset(const Quaternion& view)
+{
+    _shakeOffset = Vector3(0.0f);
+    if (_shakeLeft <= 0.0f) return _shakeOffset;
+    _shakeLeft = std::max(0.0f, _shakeLeft - _world.GetTime().DeltaTime());
+    const float fade = _shakeLeft / _shakeLength;
+    const float t = static_cast<float>(_world.GetTime().GameTimeExact());
+    // Two incommensurate wobbles across the view, one up and down: a jolt, not a sway.
+    const float x = std::sin(t * 71.0f) * 0.6f + std::sin(t * 113.0f) * 0.4f;
+    const float y = std::sin(t * 89.0f + 1.3f);
+    _shakeOffset = view * Vector3(x, y, 0.0f) * (_shakeStrength * fade * fade);
+    return _shakeOffset;
 }
 
 static ViewRequest MakeView(const Camera& camera, unsigned framebuffer, int width, int height)
@@ -206,7 +231,7 @@ void Renderer::DrawFrame()
         --firstOverlay;  // the hiding one still draws
     } else if (Camera* main = MainCamera()) {
         _drawer->Draw(MakeView(*main, framebuffer, width, height), _meshes, MainLight(), ResolveLook(Settings()),
-                      _stats);
+                      _stats, &_particles);
     } else {
         // No camera: an empty sky-coloured screen under the overlays.
         SceneLook look = ResolveLook(Settings());

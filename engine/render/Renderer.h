@@ -2,7 +2,8 @@
 // Renderer: the engine system that draws the world. In the World's LateFrame it first updates the
 // virtual cameras (which pose the main camera), then, when it has a Display with a GL context,
 // draws: the shadow map of the directional light, every camera that renders into a RenderTexture,
-// the main camera onto the display, and last the overlays (the UI) in registration order.
+// the main camera onto the display with the feedback specks, and last the overlays (the UI) in
+// registration order.
 // Without a Display it draws nothing and needs no GL at all, so headless logic runs work as is.
 //
 // Scene components (MeshRenderer, Light, Camera, VirtualCamera, RenderSettings) register
@@ -13,6 +14,7 @@
 #include "engine/render/CameraBrain.h"
 #include "engine/render/Display.h"
 #include "engine/render/Image.h"
+#include "engine/render/ParticlePool.h"
 
 #include <memory>
 #include <vector>
@@ -59,6 +61,16 @@ public:
     void RemoveOverlay(RenderOverlay* overlay);
     size_t OverlayCount() const { return _overlays.size(); }
 
+    // --- feedback ---
+    // The specks drawn over the main camera's view; they move and age on game time in LateFrame.
+    ParticlePool& Particles() { return _particles; }
+    // Shakes the main camera for `seconds` of game time, by up to `strength` units, dying away.
+    // Only a camera posed by the virtual cameras shakes (the shake is laid over their pose each
+    // frame). A stronger or longer shake replaces a weaker one still running.
+    void Shake(float strength, float seconds);
+    // The main camera's offset from its pose this frame (zero when still).
+    Vector3 ShakeOffset() const { return _shakeOffset; }
+
     // --- cameras ---
     CameraBrain& Brain() { return _brain; }
     const CameraBrain& Brain() const { return _brain; }
@@ -95,6 +107,7 @@ public:
 
 private:
     void DrawFrame();
+    Vector3 NextShakeOffset(const Quaternion& view);
 
     World& _world;
     Display* _display = nullptr;
@@ -108,4 +121,7 @@ private:
     std::vector<RenderSettings*> _settings;
     std::unique_ptr<SceneDrawer> _drawer;
     RenderStats _stats;
+    ParticlePool _particles;
+    float _shakeStrength = 0.0f, _shakeLength = 0.0f, _shakeLeft = 0.0f;
+    Vector3 _shakeOffset{0.0f};
 };

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/GpuContext.h"
+#include "engine/render/ParticlePool.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/Renderer.h"
 
@@ -36,6 +37,8 @@ void SceneDrawer::Abandon()
     _litPlain.program.Abandon();
     _shadow.program.Abandon();
     _sky.program.Abandon();
+    _particles.program.Abandon();
+    _particleVao = _particleBuffer = 0;
     _meshes = {};
     _instanceBuffer = 0;
     _instanceCapacity = 0;
@@ -50,6 +53,9 @@ void SceneDrawer::Release()
     _litPlain.program.Release();
     _shadow.program.Release();
     _sky.program.Release();
+    _particles.program.Release();
+    if (_particleVao) glDeleteVertexArrays(1, &_particleVao);
+    if (_particleBuffer) glDeleteBuffers(1, &_particleBuffer);
     for (GpuMesh& m : _meshes) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vertices) glDeleteBuffers(1, &m.vertices);
@@ -74,7 +80,7 @@ bool SceneDrawer::EnsureResources()
     if (_lit.program.Id()) return true;
 
     bool ok = _lit.Build("lit", _log) && _litPlain.Build("lit without shadows", _log, "#define NO_SHADOWS\n") &&
-              _shadow.Build(_log) && _sky.Build(_log);
+              _shadow.Build(_log) && _sky.Build(_log) && _particles.Build(_log);
     if (!ok) {
         _log.Warning("The renderer cannot build its shaders; nothing will be drawn");
         _failed = true;
@@ -83,6 +89,19 @@ bool SceneDrawer::EnsureResources()
 
     glGenBuffers(1, &_instanceBuffer);
     glGenVertexArrays(1, &_emptyVao);
+    // The specks' buffer holds the whole pool, so a frame only rewrites what is alive.
+    glGenVertexArrays(1, &_particleVao);
+    glGenBuffers(1, &_particleBuffer);
+    glBindVertexArray(_particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(ParticlePool::kCapacity * sizeof(ParticlePool::Instance)), nullptr,
+                 GL_DYNAMIC_DRAW);
+    for (GLuint a = 0; a < 2; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(ParticlePool::Instance),
+                              reinterpret_cast<const void*>(a * 4 * sizeof(float)));
+    }
     for (int s = 0; s < kMeshCount; ++s) {
         MeshData data = BuildPrimitive(static_cast<PrimitiveShape>(s / 2), s % 2 ? MeshDetail::Light : MeshDetail::Full);
         GpuMesh& m = _meshes[size_t(s)];
@@ -113,7 +132,7 @@ bool SceneDrawer::EnsureResources()
 }
 
 bool SceneDrawer::Draw(const ViewRequest& view, const std::vector<MeshRenderer*>& meshes, const Light* light,
-                       const SceneLook& look, RenderStats& stats)
+                       const SceneLook& look, RenderStats& stats, const ParticlePool* particles)
 {
     if (!EnsureResources()) return false;
 
@@ -131,6 +150,7 @@ bool SceneDrawer::Draw(const ViewRequest& view, const std::vector<MeshRenderer*>
     DrawOpaquePass(stats);
     if (view.clearToSky) DrawSkyPass(view, frame, look, stats);
     DrawTransparentPass(lit, stats);
+    if (particles && particles->Count() > 0) DrawParticlePass(*particles, view, frame, look, stats);
     RestoreOverlayState();
 
     stats.shadowCasters += casters;

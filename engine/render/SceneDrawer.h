@@ -2,7 +2,7 @@
 // SceneDrawer: the GL side of the Renderer (internal to engine/render). Draws one view in steps:
 // fit the light's shadow map around the view, gather the shapes and cull them, upload their
 // instances at once, then the passes: the shadow map, the opaque shapes instanced by kind, the sky
-// behind them, and see-through shapes back to front. Keeps its buffers between frames, so a
+// behind them, see-through shapes back to front, and last the feedback specks (when given). Keeps its buffers between frames, so a
 // running level allocates nothing. Needs a current GL context; re-creates its GL objects when the
 // context changed.
 
@@ -18,6 +18,7 @@
 
 class Light;
 class Log;
+class ParticlePool;
 struct RenderStats;
 
 class SceneDrawer {
@@ -27,9 +28,9 @@ public:
     SceneDrawer(const SceneDrawer&) = delete;
     SceneDrawer& operator=(const SceneDrawer&) = delete;
 
-    // False when the GL programs cannot be built (logged once).
+    // False when the GL programs cannot be built (logged once). `particles` may be null.
     bool Draw(const ViewRequest& view, const std::vector<MeshRenderer*>& meshes, const Light* light,
-              const SceneLook& look, RenderStats& stats);
+              const SceneLook& look, RenderStats& stats, const ParticlePool* particles = nullptr);
 
 private:
     struct Instance {
@@ -71,6 +72,8 @@ private:
     void DrawOpaquePass(RenderStats& stats);
     void DrawSkyPass(const ViewRequest& view, const ViewFrame& frame, const SceneLook& look, RenderStats& stats);
     void DrawTransparentPass(const LitProgram& lit, RenderStats& stats);
+    void DrawParticlePass(const ParticlePool& particles, const ViewRequest& view, const ViewFrame& frame,
+                          const SceneLook& look, RenderStats& stats);
     // Leaves the state the overlays are promised.
     void RestoreOverlayState();
 
@@ -82,6 +85,8 @@ private:
     LitProgram _lit, _litPlain;  // _litPlain: without shadows
     ShadowProgram _shadow;
     SkyProgram _sky;
+    ParticleProgram _particles;
+    unsigned _particleVao = 0, _particleBuffer = 0;
     std::array<GpuMesh, kMeshCount> _meshes{};
     unsigned _instanceBuffer = 0;
     size_t _instanceCapacity = 0;

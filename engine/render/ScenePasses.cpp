@@ -2,6 +2,7 @@
 // see-through shapes, over the instances UploadInstances put in the buffer.
 
 #include "engine/render/Light.h"
+#include "engine/render/ParticlePool.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneDrawer.h"
 
@@ -194,6 +195,38 @@ void SceneDrawer::DrawTransparentPass(const LitProgram& lit, RenderStats& stats)
         ++stats.instances;
         stats.triangles += _meshes[size_t(_transparent[i].mesh)].indexCount / 3;
     }
+    glDisable(GL_BLEND);
+}
+
+void SceneDrawer::DrawParticlePass(const ParticlePool& particles, const ViewRequest& view, const ViewFrame& frame,
+                                   const SceneLook& look, RenderStats& stats)
+{
+    const int count = particles.Count();
+    glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(size_t(count) * sizeof(ParticlePool::Instance)),
+                    particles.Instances());
+    glUseProgram(_particles.program.Id());
+    glUniformMatrix4fv(_particles.viewProj, 1, GL_FALSE, glm::value_ptr(frame.viewProj));
+    SetVector(_particles.cameraRight, view.rotation * Vector3(1.0f, 0.0f, 0.0f));
+    SetVector(_particles.cameraUp, view.rotation * Vector3(0.0f, 1.0f, 0.0f));
+    SetVector(_particles.cameraPos, view.position);
+    SetVector(_particles.cameraForward, view.rotation * Vector3(0.0f, 0.0f, 1.0f));
+    SetVector(_particles.fogColor, look.fogColor);
+    if (look.fog)
+        glUniform2f(_particles.fogRange, look.fogStart, 1.0f / (look.fogEnd - look.fogStart));
+    else
+        glUniform2f(_particles.fogRange, 0.0f, 0.0f);
+    // Over the scene, behind nothing they should be behind, and writing no depth.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(_particleVao);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(count));
+    ++stats.drawCalls;
+    stats.instances += count;
+    stats.triangles += 2 * count;
     glDisable(GL_BLEND);
 }
 

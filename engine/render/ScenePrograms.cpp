@@ -56,3 +56,16 @@ bool SkyProgram::Build(Log& log)
                      {&grid, "uGrid"}});
     return true;
 }
+
+bool ParticleProgram::Build(Log& log)
+{
+    if (!program.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment, log)) return false;
+    Locate(program, {{&viewProj, "uViewProj"},
+                     {&cameraRight, "uCameraRight"},
+                     {&cameraUp, "uCameraUp"},
+                     {&cameraPos, "uCameraPos"},
+                     {&cameraForward, "uCameraForward"},
+                     {&fogColor, "uFogColor"},
+                     {&fogRange, "uFogRange"}});
+    return true;
+}

@@ -33,3 +33,12 @@ struct SkyProgram {
     ShaderProgram program;
     int invViewProj = -1, cameraPos = -1, skyTop = -1, skyBottom = -1, fogColor = -1, fogOn = -1, grid = -1;
 };
+
+// Feedback specks as soft camera-facing discs.
+struct ParticleProgram {
+    bool Build(Log& log);
+
+    ShaderProgram program;
+    int viewProj = -1, cameraRight = -1, cameraUp = -1, cameraPos = -1, cameraForward = -1;
+    int fogColor = -1, fogRange = -1;
+};
