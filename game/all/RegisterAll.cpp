@@ -14,6 +14,7 @@
 #include "game/hazards/HazardsComponents.h"
 #include "game/economy/EconomyComponents.h"
 #include "game/enemies/RegisterEnemies.h"
+#include "game/feedback/RegisterFeedback.h"
 #include "game/player/RegisterPlayer.h"
 #include "game/services/ServicesComponents.h"
 #include "game/skins/SkinsComponents.h"
@@ -34,6 +35,7 @@ void RegisterAllComponents(ComponentRegistry& registry)
     RegisterHazardsComponents(registry);
     RegisterEconomyComponents(registry);
     RegisterEnemiesComponents(registry);
+    RegisterFeedbackComponents(registry);
     RegisterPlayerComponents(registry);
     RegisterServicesComponents(registry);
     RegisterSkinsComponents(registry);
