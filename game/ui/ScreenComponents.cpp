@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/skins/PlayerSkinUIView.h"
+#include "game/ui/CoinFlightView.h"
 #include "game/ui/EndGameMenuView.h"
 #include "game/ui/InGameView.h"
 #include "game/ui/LevelProgressView.h"
@@ -30,4 +31,5 @@ void RegisterGameUIComponents(ComponentRegistry& registry)
     registry.Register<SlowTimeView>("SlowTimeView");
     registry.Register<SettingsMenuView>("SettingsMenuView");
     registry.Register<SettingSwitch>("SettingSwitch");
+    registry.Register<CoinFlightView>("CoinFlightView");
 }
