@@ -62,10 +62,11 @@ TEST_F(FeedbackTest, AKickedBodyThatComesDownHardThrowsUpDustWhereItLands)
 {
     GameObject& body = world.CreateObject("Enemy");
     body.GetTransform().SetPosition({2.0f, 4.0f, 0.0f});
+    body.AddComponent<CapsuleCollider>().SetRadius(0.3f);  // the body's own; an enemy keeps it on
     body.AddComponent<Rigidbody>();
-    body.AddComponent<SphereCollider>().SetRadius(0.3f);
     EnemyView& enemy = body.AddComponent<EnemyView>();
     Frames(1);
+    body.GetComponent<Rigidbody>()->SetKinematic(false);  // thrown loose, as a kick leaves it
 
     events->EnemyGetDamage(enemy);
     Frames(1);
@@ -89,8 +90,8 @@ TEST_F(FeedbackTest, ALevelStartForgetsTheBodiesOfTheLastAttempt)
 {
     GameObject& body = world.CreateObject("Enemy");
     body.GetTransform().SetPosition({0.0f, 30.0f, 0.0f});
-    body.AddComponent<Rigidbody>();
     body.AddComponent<SphereCollider>().SetRadius(0.3f);
+    body.AddComponent<Rigidbody>();
     EnemyView& enemy = body.AddComponent<EnemyView>();
     Frames(1);
     events->EnemyGetDamage(enemy);
