@@ -6,7 +6,8 @@
 //
 // Per frame in play: the mean, the median and the 99th percentile of the whole frame, and the
 // autoplayer's CPU time (its Poll, timed apart) so that "game_cpu_ms" is the game alone; heap
-// allocations per frame (the frames that make a falling object may allocate). "cpu_ms" is the CPU
+// allocations per frame (the frames that make a falling object may allocate); the most feedback
+// specks alive at once. "cpu_ms" is the CPU
 // time of all the process's threads per frame, which other work on the machine does not inflate. The CPU cost of one
 // extra enemy is (game_cpu_ms(N) - game_cpu_ms(0)) / N. Run pinned: taskset -c 0 for the headless rows,
 // taskset -c 0,1 with LP_NUM_THREADS=2 for the drawn ones.
@@ -128,6 +129,7 @@ void CrowdedLevel10(benchmark::State& state)
     double playerInPlay = 0;
     uint64_t allocs = 0;
     double cpu = 0;
+    int specks = 0;
     for (auto _ : state) {
         // Only frames in play count (a lost attempt's menu frames run untimed).
         for (int guard = 0; guard < 3600 && !level.player->Player().Playing(); ++guard) {
@@ -143,6 +145,7 @@ void CrowdedLevel10(benchmark::State& state)
         frames.push_back(Now() - t0);
         cpu += ProcessCpu() - c0;
         allocs += bench_alloc::Count() - before;
+        specks = std::max(specks, level.renderer->Particles().Count());
         playerInPlay += level.player->seconds - playerBefore;
     }
     double n = double(frames.size());
@@ -156,6 +159,7 @@ void CrowdedLevel10(benchmark::State& state)
     state.counters["cpu_ms"] = cpu / n * 1e3;
     state.counters["allocs_per_frame"] = double(allocs) / n;
     state.counters["enemies"] = level.Enemies();
+    state.counters["specks_max"] = specks;
 }
 BENCHMARK(CrowdedLevel10)
     ->ArgNames({"extra", "drawn"})

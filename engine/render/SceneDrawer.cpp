@@ -39,6 +39,7 @@ void SceneDrawer::Abandon()
     _sky.program.Abandon();
     _particles.program.Abandon();
     _particleVao = _particleBuffer = 0;
+    _particlesPrimed = false;
     _meshes = {};
     _instanceBuffer = 0;
     _instanceCapacity = 0;
@@ -150,7 +151,10 @@ bool SceneDrawer::Draw(const ViewRequest& view, const std::vector<MeshRenderer*>
     DrawOpaquePass(stats);
     if (view.clearToSky) DrawSkyPass(view, frame, look, stats);
     DrawTransparentPass(lit, stats);
-    if (particles && particles->Count() > 0) DrawParticlePass(*particles, view, frame, look, stats);
+    // Drawn once before the first speck is alive too: the driver builds its code for the pass on
+    // first use, and that belongs to the level's first frame rather than to the first kick.
+    if (particles && (particles->Count() > 0 || !_particlesPrimed))
+        DrawParticlePass(*particles, view, frame, look, stats);
     RestoreOverlayState();
 
     stats.shadowCasters += casters;

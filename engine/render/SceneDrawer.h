@@ -87,6 +87,7 @@ private:
     SkyProgram _sky;
     ParticleProgram _particles;
     unsigned _particleVao = 0, _particleBuffer = 0;
+    bool _particlesPrimed = false;  // the pass has been drawn once in this context
     std::array<GpuMesh, kMeshCount> _meshes{};
     unsigned _instanceBuffer = 0;
     size_t _instanceCapacity = 0;

@@ -203,8 +203,15 @@ void SceneDrawer::DrawParticlePass(const ParticlePool& particles, const ViewRequ
 {
     const int count = particles.Count();
     glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(size_t(count) * sizeof(ParticlePool::Instance)),
-                    particles.Instances());
+    if (count > 0) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(size_t(count) * sizeof(ParticlePool::Instance)),
+                        particles.Instances());
+    } else {
+        // The priming draw: one speck of no size and no colour, which covers no pixel.
+        static constexpr ParticlePool::Instance kNothing{};
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(sizeof kNothing), &kNothing);
+    }
+    _particlesPrimed = true;
     glUseProgram(_particles.program.Id());
     glUniformMatrix4fv(_particles.viewProj, 1, GL_FALSE, glm::value_ptr(frame.viewProj));
     SetVector(_particles.cameraRight, view.rotation * Vector3(1.0f, 0.0f, 0.0f));
@@ -223,7 +230,7 @@ void SceneDrawer::DrawParticlePass(const ParticlePool& particles, const ViewRequ
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(_particleVao);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(count));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(count > 0 ? count : 1));
     ++stats.drawCalls;
     stats.instances += count;
     stats.triangles += 2 * count;
