@@ -3,8 +3,10 @@
 namespace shaders {
 
 // Per vertex: position, normal. Per instance: the model matrix, the colour, the emissive colour.
-// The vertex stage only places the shape and hands the world position and normal on; the light is
-// worked out per pixel, so the big flat ground blocks shade evenly across their joins.
+// The light is worked out per pixel where it changes across a face: the sky's rim and the sun's
+// highlight follow the view, so big flat ground blocks shade evenly across their joins. The sun and
+// ambient light, which do not change across a flat face, are worked out per vertex (software GL
+// pays for every pixel).
 //
 // Ground: a flat, wide slab (under 0.6 units thick, at least 2.5 by 1.5 across, lying level) gets
 // a pattern on its top: soft bands across the run every two units, which stream past when the
@@ -22,16 +24,19 @@ layout(location = 7) in vec4 aEmissive;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;  // to shadow map coordinates (0..1), an orthographic projection
 uniform float uNormalBias;
+uniform vec3 uLightDir;        // the way the light travels
+uniform vec3 uLightColor;      // times its intensity
+uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform vec3 uCameraForward;
 
-out vec3 vWorld;
+out vec3 vBase;       // what shadows leave alone: ambient and glow
+out vec3 vDirect;     // sunlight, dimmed in shadow
 out vec3 vNormal;
-out vec4 vColor;
-out vec3 vEmissive;
+out vec3 vToEye;      // from the surface to the camera
 out vec3 vShadowPos;  // in the shadow map: x, y in 0..1 and the depth to compare
-out float vDepth;     // distance in front of the camera
-out vec4 vSlab;       // ground: across and along the slab from its centre, its half width; else 0
+out vec2 vDepthAlpha; // distance in front of the camera, opacity
+out vec3 vSlab;       // ground top: across the slab from its centre, its half width, along the run
 
 void main()
 {
@@ -41,14 +46,19 @@ void main()
     // The inverse transpose of a rotation-and-scale matrix, without an inverse: divide by the
     // squared axis lengths.
     vec3 n = normalize(mat3(model) * (aNormal / max(scale2, vec3(1e-12))));
+
+    // A little wrap keeps the dark side readable; the hemisphere ambient tints it from the sky.
+    float diffuse = clamp(dot(n, -uLightDir) * 0.9 + 0.1, 0.0, 1.0);
+    vBase = aColor.rgb * uAmbient * (0.825 + 0.175 * n.y) + aEmissive.rgb;
+    vDirect = aColor.rgb * diffuse * uLightColor;
+
     vec3 size = sqrt(scale2);
-    bool slab = size.y < 0.6 && size.x > 2.5 && size.z > 1.5 && abs(aModel1.y) > 0.9 * size.y;
-    vSlab = slab ? vec4(aPosition.x * size.x, aPosition.z * size.z, size.x * 0.5, 1.0) : vec4(0.0);
-    vWorld = world.xyz;
+    bool slab = size.y < 0.6 && size.x > 2.5 && size.z > 1.5 && abs(aModel1.y) > 0.9 * size.y && n.y > 0.7;
+    // Elsewhere: as far from a kerb as can be, and the band's gap.
+    vSlab = slab ? vec3(aPosition.x * size.x, size.x * 0.5, world.z * 0.25) : vec3(0.0, 1e4, 0.25);
     vNormal = n;
-    vColor = aColor;
-    vEmissive = aEmissive.rgb;
-    vDepth = dot(world.xyz - uCameraPos, uCameraForward);
+    vToEye = uCameraPos - world.xyz;
+    vDepthAlpha = vec2(dot(world.xyz - uCameraPos, uCameraForward), aColor.a);
     // Looking up the shadow a little off the surface keeps it from shadowing itself.
     vShadowPos = (uLightViewProj * vec4(world.xyz + n * uNormalBias, 1.0)).xyz;
     gl_Position = uViewProj * world;
@@ -56,19 +66,17 @@ void main()
 )";
 
 const char* const kLitFragment = R"(
-in vec3 vWorld;
+in vec3 vBase;
+in vec3 vDirect;
 in vec3 vNormal;
-in vec4 vColor;
-in vec3 vEmissive;
+in vec3 vToEye;
 in vec3 vShadowPos;
-in float vDepth;
-in vec4 vSlab;
+in vec2 vDepthAlpha;
+in vec3 vSlab;
 
-uniform vec3 uLightDir;        // the way the light travels
-uniform vec3 uLightColor;      // times its intensity
-uniform vec3 uAmbient;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
 uniform vec3 uSkyTop;
-uniform vec3 uCameraPos;
 uniform float uShadowStrength;
 uniform vec2 uShadowFade;      // depths where shadows start to fade and are gone
 uniform vec2 uShadowTexel;
@@ -93,40 +101,37 @@ float Lit()
 }
 #endif
 
-// The ground's pattern as a brightness factor and a share of white, on a slab's top only.
-vec2 Ground(vec3 n)
+// The ground's pattern as a brightness factor and a share of white. The edges are linear ramps
+// about a pixel wide, so the bands do not shimmer in the distance.
+vec2 Ground()
 {
-    float top = vSlab.w * step(0.7, n.y);
-    // Bands across the run, smoothed over about a pixel so they do not shimmer in the distance.
-    float along = vWorld.z * 0.25;
-    float w = max(fwidth(along), 1e-4);
-    float band = smoothstep(0.5 - w, 0.5 + w, fract(along)) - smoothstep(1.0 - w, 1.0, fract(along));
+    // Bands across the run: darker over the second half of each period.
+    float f = fract(vSlab.z);
+    float across = 1.0 / max(fwidth(vSlab.z), 1e-4);
+    float band = clamp((f - 0.5) * across + 0.5, 0.0, 1.0) - clamp((f - 1.0) * across + 1.0, 0.0, 1.0);
     // Kerbs: a light strip along each long side, with a thin darker line inside it.
-    float edge = vSlab.z - abs(vSlab.x);
-    float ew = max(fwidth(edge), 1e-4);
-    float kerb = 1.0 - smoothstep(0.2 - ew, 0.2 + ew, edge);
-    float line = smoothstep(0.2 - ew, 0.2 + ew, edge) - smoothstep(0.28 - ew, 0.28 + ew, edge);
-    return top * vec2(-0.045 * band - 0.12 * line, 0.3 * kerb) + vec2(1.0, 0.0);
+    float edge = vSlab.y - abs(vSlab.x);
+    float sharp = 0.5 / max(fwidth(edge), 1e-4);
+    float outer = clamp((edge - 0.2) * sharp + 0.5, 0.0, 1.0);
+    float inner = clamp((edge - 0.28) * sharp + 0.5, 0.0, 1.0);
+    return vec2(1.0 - 0.045 * band - 0.12 * (outer - inner), 0.3 * (1.0 - outer));
 }
 
 void main()
 {
-    vec3 n = normalize(vNormal);
-    vec3 toLight = -uLightDir;
-    float ndl = dot(n, toLight);
-    vec3 viewDir = normalize(uCameraPos - vWorld);
-    vec2 ground = Ground(n);
-    vec3 albedo = mix(vColor.rgb * ground.x, vec3(1.0), ground.y);
-    // A little wrap keeps the dark side readable; the hemisphere ambient tints it from the sky.
-    float diffuse = clamp(ndl * 0.9 + 0.1, 0.0, 1.0);
-    vec3 ambient = uAmbient * (0.825 + 0.175 * n.y);
-    float s = max(dot(n, normalize(toLight + viewDir)), 0.0);
-    s *= s; s *= s; s *= s; s *= s;
+    // The normal is not normalised again: a flat face carries one unit normal, and across a curved
+    // shape's small faces the interpolated one stays within a couple of percent of unit length.
+    vec3 n = vNormal;
+    vec3 viewDir = normalize(vToEye);
+    float ndl = -dot(n, uLightDir);
+    // The highlight from the reflected light: no half vector to normalise.
+    float s = max(dot(reflect(uLightDir, n), viewDir), 0.0);
+    s *= s; s *= s;
     float specular = ndl > 0.0 ? s * 0.15 : 0.0;
     float edge = 1.0 - max(dot(n, viewDir), 0.0);
 
-    vec3 base = albedo * ambient + uSkyTop * (edge * edge * edge * 0.15) + vEmissive;
-    vec3 lit = base + (albedo * diffuse + specular) * uLightColor;
+    vec3 base = vBase + uSkyTop * (edge * edge * edge * 0.15);
+    vec3 lit = base + vDirect + specular * uLightColor;
     // A soft shoulder instead of a hard clip, so bright surfaces keep their hue. Worked out on the
     // fully lit colour; a pixel in shadow moves from it towards the unlit base.
     vec3 over = max(lit - 0.8, 0.0);
@@ -134,12 +139,15 @@ void main()
 #ifdef NO_SHADOWS
     float shadow = 1.0;
 #else
-    float fade = clamp((vDepth - uShadowFade.x) / (uShadowFade.y - uShadowFade.x), 0.0, 1.0);
+    float fade = clamp((vDepthAlpha.x - uShadowFade.x) / (uShadowFade.y - uShadowFade.x), 0.0, 1.0);
     float shadow = 1.0 - (1.0 - Lit()) * uShadowStrength * (1.0 - fade) * step(0.0, ndl);
 #endif
     vec3 colour = base + (lit - base) * shadow;
-    float fog = clamp((vDepth - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-    fragColor = vec4(mix(colour, uFogColor, fog), vColor.a);
+    vec2 ground = Ground();
+    float peak = max(max(colour.r, colour.g), colour.b);
+    colour = mix(colour * ground.x, vec3(min(peak * 1.2, 1.0)), ground.y);
+    float fog = clamp((vDepthAlpha.x - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    fragColor = vec4(mix(colour, uFogColor, fog), vDepthAlpha.y);
 }
 )";
 
