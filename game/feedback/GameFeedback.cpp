@@ -23,6 +23,39 @@ Vector4 Rgba(unsigned rgba)
            255.0f;
 }
 
+// A burst's look: its colour fading to clear, and how the specks fly.
+struct BurstLook {
+    unsigned rgba;        // at birth; the specks fade to clear, in `endRgb` when it is set
+    int count;
+    float speed, upward, size, sizeEnd, life, gravity, drag, spread;
+    unsigned endRgb = 0;  // 0: the colour at birth
+
+    ParticleBurst At(const Vector3& position) const
+    {
+        ParticleBurst b;
+        b.position = position;
+        b.count = count;
+        b.color = Rgba(rgba);
+        b.colorEnd = Rgba(endRgb ? endRgb << 8 : rgba & 0xffffff00u);
+        b.speed = speed;
+        b.upward = upward;
+        b.size = size;
+        b.sizeEnd = sizeEnd;
+        b.life = life;
+        b.gravity = gravity;
+        b.drag = drag;
+        b.spread = spread;
+        return b;
+    }
+};
+
+//                                rgba       count speed upward size sizeEnd life gravity drag spread
+constexpr BurstLook kKickDust{0xe0cfa8d0u, 18, 2.6f, 0.3f, 0.3f, 0.8f, 0.65f, 0.8f, 3.0f, 0.3f};
+constexpr BurstLook kKickSparks{0xfff2b0ffu, 10, 5.0f, 0.4f, 0.14f, 0.04f, 0.35f, 6.0f, 1.0f, 0.1f, 0xffb347u};
+constexpr BurstLook kLanding{0xd8c49ce0u, 22, 0.0f, 0.2f, 0.35f, 1.0f, 0.8f, 0.5f, 3.5f, 0.4f};  // speed: by the fall
+constexpr BurstLook kCoinSparkle{0xffe066ffu, 14, 2.6f, 0.6f, 0.17f, 0.03f, 0.45f, 2.5f, 1.5f, 0.2f, 0xfffbe0u};
+constexpr BurstLook kHitPuff{0xf4f4f4d0u, 18, 2.2f, 0.3f, 0.4f, 1.1f, 0.6f, -0.6f, 3.0f, 0.3f};
+
 // How long a kicked body is watched for its landing.
 constexpr float kWatchSeconds = 3.0f;
 
@@ -73,33 +106,8 @@ void GameFeedback::OnEnemyDamaged(EnemyView& enemy)
     if (!_renderer) return;
     ParticlePool& pool = _renderer->Particles();
     const Vector3 at = enemy.Position();
-    ParticleBurst dust;
-    dust.position = at + Vector3(0.0f, 0.15f, 0.0f);
-    dust.count = 18;
-    dust.color = Rgba(0xe0cfa8d0u);
-    dust.colorEnd = Rgba(0xe0cfa800u);
-    dust.speed = 2.6f;
-    dust.upward = 0.3f;
-    dust.size = 0.3f;
-    dust.sizeEnd = 0.8f;
-    dust.life = 0.65f;
-    dust.gravity = 0.8f;
-    dust.drag = 3.0f;
-    dust.spread = 0.3f;
-    pool.Emit(dust);
-    ParticleBurst sparks;
-    sparks.position = at + Vector3(0.0f, 0.9f, 0.0f);
-    sparks.count = 10;
-    sparks.color = Rgba(0xfff2b0ffu);
-    sparks.colorEnd = Rgba(0xffb34700u);
-    sparks.speed = 5.0f;
-    sparks.upward = 0.4f;
-    sparks.size = 0.14f;
-    sparks.sizeEnd = 0.04f;
-    sparks.life = 0.35f;
-    sparks.gravity = 6.0f;
-    sparks.drag = 1.0f;
-    pool.Emit(sparks);
+    pool.Emit(kKickDust.At(at + Vector3(0.0f, 0.15f, 0.0f)));
+    pool.Emit(kKickSparks.At(at + Vector3(0.0f, 0.9f, 0.0f)));
     _renderer->Shake(_kickShake, _kickShakeSeconds);
 
     // Watch the body fly, to mark where it comes down.
@@ -130,19 +138,8 @@ void GameFeedback::Update()
             // Coming down fast, then stopped short: it hit the ground.
             if (w.lastVerticalSpeed < -_hardLandingSpeed && vy > w.lastVerticalSpeed * 0.35f) {
                 if (_renderer) {
-                    ParticleBurst thud;
-                    thud.position = body->GetTransform().Position() - Vector3(0.0f, 0.15f, 0.0f);
-                    thud.count = 22;
-                    thud.color = Rgba(0xd8c49ce0u);
-                    thud.colorEnd = Rgba(0xd8c49c00u);
+                    ParticleBurst thud = kLanding.At(body->GetTransform().Position() - Vector3(0.0f, 0.15f, 0.0f));
                     thud.speed = std::min(6.0f, 1.0f - w.lastVerticalSpeed * 0.5f);
-                    thud.upward = 0.2f;
-                    thud.size = 0.35f;
-                    thud.sizeEnd = 1.0f;
-                    thud.life = 0.8f;
-                    thud.gravity = 0.5f;
-                    thud.drag = 3.5f;
-                    thud.spread = 0.4f;
                     _renderer->Particles().Emit(thud);
                 }
                 done = true;
@@ -159,37 +156,11 @@ void GameFeedback::Update()
 void GameFeedback::OnMoney(int value)
 {
     if (!_renderer || value <= 0) return;
-    ParticleBurst sparkle;
-    sparkle.position = PlayerPoint(1.1f);
-    sparkle.count = 14;
-    sparkle.color = Rgba(0xffe066ffu);
-    sparkle.colorEnd = Rgba(0xfffbe000u);
-    sparkle.speed = 2.6f;
-    sparkle.upward = 0.6f;
-    sparkle.size = 0.17f;
-    sparkle.sizeEnd = 0.03f;
-    sparkle.life = 0.45f;
-    sparkle.gravity = 2.5f;
-    sparkle.drag = 1.5f;
-    sparkle.spread = 0.2f;
-    _renderer->Particles().Emit(sparkle);
+    _renderer->Particles().Emit(kCoinSparkle.At(PlayerPoint(1.1f)));
 }
 
 void GameFeedback::OnPlayerHit()
 {
     if (!_renderer) return;
-    ParticleBurst puff;
-    puff.position = PlayerPoint(0.9f);
-    puff.count = 18;
-    puff.color = Rgba(0xf4f4f4d0u);
-    puff.colorEnd = Rgba(0xf4f4f400u);
-    puff.speed = 2.2f;
-    puff.upward = 0.3f;
-    puff.size = 0.4f;
-    puff.sizeEnd = 1.1f;
-    puff.life = 0.6f;
-    puff.gravity = -0.6f;
-    puff.drag = 3.0f;
-    puff.spread = 0.3f;
-    _renderer->Particles().Emit(puff);
+    _renderer->Particles().Emit(kHitPuff.At(PlayerPoint(0.9f)));
 }
