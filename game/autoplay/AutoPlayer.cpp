@@ -48,6 +48,10 @@ constexpr const char* kNextLevelId = "next_level";
 constexpr const char* kRestartId = "restart";
 constexpr size_t kMaxHazards = 256;
 constexpr float kSureFooting = 1.5f;  // metres of ground ahead it never gives up to dodge
+constexpr float kLooseCost = 0.15f;   // a step of the way onto a loose object lying there
+constexpr float kWaitCost = 0.8f;     // a second of standing still
+constexpr float kKeepRunning = 0.3f;  // how much better standing must be to stop a run
+constexpr float kLyingMargin = 0.25f;  // metres kept clear of a hazard lying still
 constexpr float kOncoming = 1.0f;     // an opponent running at it faster than this is dodged, not met
 constexpr float kLookAhead = 1.4f;           // seconds of hazard motion it foresees
 constexpr float kHeadingStep = 10.0f;        // degrees between the headings of the fan
@@ -238,9 +242,12 @@ void AutoPlayer::BeginAttempt()
     _doubleTapStep = 0;
     _framesInPlay = 0;
     _lastProgressTime = _attemptStart;
+    _lastPlayerPosition = Vector3(0.0f);
     _hazards.clear();
     _nearHazards.clear();
     _planned = false;
+    _waited = 0.0f;
+    _standing = false;
     _ground.Clear();
     _physics = _world.GetSystem<PhysicsWorld>();
     TakeInLevel();
@@ -268,9 +275,10 @@ void AutoPlayer::EndAttempt(bool won)
     r.difficulty = _difficultyAtStart;
     r.challenge = _challenge;
     if (!won) r.cause = _cause.empty() ? "fall" : _cause;
-    _log.Info("Autoplay: {} {} in {:.1f} s, coins {}, kills {}, difficulty {}, {}{}{}", r.level, won ? "won" : "lost",
+    _log.Info("Autoplay: {} {} in {:.1f} s, coins {}, kills {}, difficulty {}, {}{}{}{}", r.level, won ? "won" : "lost",
               r.seconds, r.coins, r.kills, r.difficulty, r.challenge ? "challenge" : "first pass",
-              won ? "" : ", cause ", r.cause);
+              won ? "" : ", cause ", r.cause,
+              won ? std::string() : fmt::format(", at x {:.1f} z {:.1f}", _lastPlayerPosition.x, _lastPlayerPosition.z));
     _results.push_back(std::move(r));
     if (won) ++_won;
     EnterPhase(Phase::EndScreen);
@@ -368,6 +376,7 @@ void AutoPlayer::Steer(const Time& time, std::vector<InputEvent>& out)
     if (!player || !finish) return;
     auto* view = player->GetComponent<PlayerView>();
     const Vector3 p = player->GetTransform().Position();
+    _lastPlayerPosition = p;
     GatherHazards();
     WatchOpponents(p, std::max(time.DeltaTime(), 1e-4f));
     if (view && view->State() == PlayerState::Dead && _cause.empty()) NoteWhatHit(p);
@@ -393,10 +402,10 @@ void AutoPlayer::Steer(const Time& time, std::vector<InputEvent>& out)
         }
     }
 
-    if (!_fingerDown) {
-        // A fresh press well away from the last one, so it never reads as a double tap.
-        if (time.RealTimeExact() - _lastPress < 0.4) return;
-        FingerDown(_anchor, out);
+    // A fresh press well away from the last one, so it never reads as a double tap.
+    const bool mayPress = time.RealTimeExact() - _lastPress >= 0.4;
+    if (!_fingerDown && !_standing) {
+        if (mayPress) FingerDown(_anchor, out);
         return;
     }
 
@@ -450,14 +459,30 @@ void AutoPlayer::Steer(const Time& time, std::vector<InputEvent>& out)
             best = heading;
         }
     }
-    // Standing still is a choice too, when every way ahead is worse.
-    float stayScore = -0.3f - HazardCost(p, Vector3(0.0f), 0.0f);
-    Vector2 target = _anchor;
-    if (bestScore > stayScore) {
-        _heading = best;
-        target = _anchor + Vector2(best.x, best.z) * kDragPixels;
+    // Standing still is a choice too, when every way ahead is worse; but waiting gets no one to the
+    // finish, so the longer it has stood the less it likes to go on standing. A step or two between
+    // waits does not make the wait any shorter: time stood is paid back only by time run.
+    float stayScore = -0.3f - kWaitCost * _waited - HazardCost(p, Vector3(0.0f), 0.0f);
+    const float dt = time.DeltaTime();
+    // Once running it stops only for a clearly better stand, so that it does not stop and go by turns.
+    if (bestScore + (_standing ? 0.0f : kKeepRunning) <= stayScore) {
+        // A drag held still keeps the character running the way it was dragged: to stand, the
+        // finger lets go, and presses again to run on.
+        _waited += dt;
+        _standing = true;
+        FingerUp(out);
+        return;
     }
-    FingerMove(target, out);
+    if (!_fingerDown) {
+        if (mayPress) {
+            FingerDown(_anchor, out);
+            _standing = false;
+        }
+        return;
+    }
+    _waited = std::max(0.0f, _waited - dt);
+    _heading = best;
+    FingerMove(_anchor + Vector2(best.x, best.z) * kDragPixels, out);
 }
 
 Vector3 AutoPlayer::Heading(int index) const
@@ -513,31 +538,37 @@ void AutoPlayer::WatchOpponents(const Vector3& playerAt, float dt)
     }
 }
 
-bool AutoPlayer::GroundAt(const Vector3& at, float referenceY, float& groundY)
+GroundMap::Footing AutoPlayer::GroundAt(const Vector3& at, float referenceY, float& groundY)
 {
-    if (!_physics) return true;
-    return _ground.Walkable(*_physics, at, referenceY, _world.GetTime().GameTimeExact(), groundY);
+    if (!_physics) return GroundMap::Footing::Ground;
+    return _ground.FootingAt(*_physics, at, referenceY, _world.GetTime().GameTimeExact(), groundY);
 }
 
 float AutoPlayer::GroundScore(const Vector3& from, const Vector3& heading)
 {
     // The ground ahead, and a shoulder's width to each side of the first steps.
+    using Footing = GroundMap::Footing;
     Vector3 side(heading.z, 0.0f, -heading.x);
     float y = from.y;
+    float score = 0.0f;
     for (float d = 0.5f; d <= 3.5f; d += 0.5f) {
         Vector3 at = from + heading * d;
         float ground = y;
-        bool ok = GroundAt(at, y, ground);
-        if (ok && d <= 2.0f) {
+        Footing f = GroundAt(at, y, ground);
+        if (f != Footing::None && d <= 2.0f) {
             float g2 = y;
-            ok = GroundAt(at + side * 0.45f, y, g2) && GroundAt(at - side * 0.45f, y, g2);
+            if (GroundAt(at + side * 0.45f, y, g2) == Footing::None ||
+                GroundAt(at - side * 0.45f, y, g2) == Footing::None)
+                f = Footing::None;
         }
         // No ground at the next steps is a fall, worse than anything a hazard threatens; further
         // ahead it is only a way that ends.
-        if (!ok) return d <= kSureFooting ? -40.0f : -4.0f * (4.0f - d);
+        if (f == Footing::None) return score + (d <= kSureFooting ? -40.0f : -4.0f * (4.0f - d));
+        // Loose objects lying about can be pushed aside or climbed, though a way round is better.
+        if (f == Footing::Loose) score -= kLooseCost;
         y = ground;
     }
-    return 0.0f;
+    return score;
 }
 
 void AutoPlayer::GatherNearHazards(const Vector3& from, float speed)
@@ -556,13 +587,15 @@ float AutoPlayer::HazardCost(const Vector3& from, const Vector3& heading, float 
     float cost = 0.0f;
     for (const Hazard* near : _nearHazards) {
         const Hazard& h = *near;
+        const bool lying = glm::length(h.velocity) < 0.3f;
         for (int k = 0; k <= 14; ++k) {
             float t = 0.1f * static_cast<float>(k);
             Vector3 me = from + heading * (speed * t);
             Vector3 it = h.position + h.velocity * t;
             if (h.velocity.y < -0.5f) it.y -= 4.9f * t * t;  // still falling
             bool overlapY = it.y - h.halfSize.y < me.y + kPlayerHeight && it.y + h.halfSize.y > me.y - 0.1f;
-            float margin = 0.3f + 0.1f * t;
+            // What lies still stays where it is seen; what moves may turn out a little off its line.
+            float margin = lying ? kLyingMargin : 0.3f + 0.1f * t;
             bool overlapX = std::fabs(it.x - me.x) < h.halfSize.x + kPlayerRadius + margin;
             bool overlapZ = std::fabs(it.z - me.z) < h.halfSize.z + kPlayerRadius + margin;
             if (overlapX && overlapY && overlapZ) {

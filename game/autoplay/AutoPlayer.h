@@ -8,7 +8,7 @@
 // It never moves the character itself and knows nothing about any particular level.
 //
 // One log line per attempt (level, won or lost, seconds, coins, kills, the difficulty, first pass
-// or challenge, and for a loss what ended it) and a summary line once `levels` levels have been
+// or challenge, and for a loss what ended it and where) and a summary line once `levels` levels have been
 // won; two seconds later it quits the World. Every phase has a give-up
 // time (a menu without a start button, an end screen without its buttons, a level it finds no way
 // through): it then says what it waited for and ends the run. A run that did not win every level
@@ -88,8 +88,9 @@ private:
     void TakeInLevel();
     void GatherHazards();
     void WatchOpponents(const Vector3& playerAt, float dt);
-    bool GroundAt(const Vector3& at, float referenceY, float& groundY);
-    // 0 when the ground carries a run along `heading` for a few steps, less the sooner it ends.
+    GroundMap::Footing GroundAt(const Vector3& at, float referenceY, float& groundY);
+    // 0 when the ground carries a run along `heading` for a few steps, less the sooner it ends and a
+    // little less for every step onto something loose.
     float GroundScore(const Vector3& from, const Vector3& heading);
     Vector3 Heading(int index) const;  // the fan of headings about the planned way to the goal
     void GatherNearHazards(const Vector3& from, float speed);
@@ -131,10 +132,12 @@ private:
     bool _challenge = false;
     std::string _cause;
     std::string _levelName;
-    Vector3 _lastPlayerPosition{0.0f};
+    Vector3 _lastPlayerPosition{0.0f};  // where the character was in the last frame steered
     double _lastProgressTime = 0.0;
     int _framesInPlay = 0;
     Vector3 _heading{0.0f, 0.0f, 1.0f};
+    float _waited = 0.0f;    // seconds stood still, less the seconds run since
+    bool _standing = false;  // the finger was lifted to stand still
 
     // What the scene holds, taken in when an attempt begins, so that steering allocates nothing.
     std::vector<Ref<Button>> _buttons;

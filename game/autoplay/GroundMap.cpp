@@ -61,14 +61,19 @@ GroundMap::Cell& GroundMap::Look(PhysicsWorld& physics, int32_t x, int32_t z, in
     return c;
 }
 
-bool GroundMap::Walkable(PhysicsWorld& physics, const Vector3& at, float referenceY, double now, float& groundY)
+GroundMap::Footing GroundMap::FootingAt(PhysicsWorld& physics, const Vector3& at, float referenceY, double now,
+                                        float& groundY)
 {
     auto x = static_cast<int32_t>(std::floor(at.x / kCell));
     auto z = static_cast<int32_t>(std::floor(at.z / kCell));
     auto band = static_cast<int32_t>(std::ceil((referenceY + kAbove) / kBand));
     const Cell& c = Look(physics, x, z, band, now);
-    // Something loose lying there is no ground to run on.
-    if (!c.hit || c.loose || c.y < referenceY - kStepDown) return false;
+    if (!c.hit) return Footing::None;
+    if (c.loose) {
+        groundY = referenceY;
+        return Footing::Loose;
+    }
+    if (c.y < referenceY - kStepDown || c.y >= referenceY + kStepUp) return Footing::None;
     groundY = c.y;
-    return c.y < referenceY + kStepUp;
+    return Footing::Ground;
 }

@@ -19,10 +19,15 @@ public:
 
     void Clear();
 
-    // Whether a character standing at `referenceY` can step onto the ground at `at` (not a gap, no
-    // loose body, not a wall more than 0.9 above it, not more than 1.4 below it); if so, `groundY`
-    // is the height of that ground. `now` is the game time, for the answers that age.
-    bool Walkable(PhysicsWorld& physics, const Vector3& at, float referenceY, double now, float& groundY);
+    enum class Footing {
+        None,    // a gap, a wall more than 0.9 above `referenceY` or a drop of more than 1.4 below it
+        Ground,  // ground to step onto, at `groundY`
+        Loose,   // a loose body lies there: it can be pushed or climbed, but it is no sure footing;
+                 // what it lies on is not seen, so `groundY` is taken to be `referenceY`
+    };
+    // What a character standing at `referenceY` finds to step onto at `at`. `now` is the game time,
+    // for the answers that age.
+    Footing FootingAt(PhysicsWorld& physics, const Vector3& at, float referenceY, double now, float& groundY);
 
     int RaysCast() const { return _raysCast; }
 

@@ -12,12 +12,16 @@ protected:
     GroundMap map;
     double now = 0.0;
 
-    bool Walkable(float x, float z, float referenceY, float* groundY = nullptr)
+    GroundMap::Footing FootingAt(float x, float z, float referenceY, float* groundY = nullptr)
     {
         float y = -100.0f;
-        bool ok = map.Walkable(physics, Vector3(x, 0.0f, z), referenceY, now, y);
+        GroundMap::Footing f = map.FootingAt(physics, Vector3(x, 0.0f, z), referenceY, now, y);
         if (groundY) *groundY = y;
-        return ok;
+        return f;
+    }
+    bool Walkable(float x, float z, float referenceY, float* groundY = nullptr)
+    {
+        return FootingAt(x, z, referenceY, groundY) == GroundMap::Footing::Ground;
     }
 
     // A static slab from x0 to x1 (z from -5 to 5) whose top is at `top`.
@@ -37,21 +41,28 @@ TEST_F(GroundMapTest, AnswersGapsStepsWallsAndLooseBodies)
     Box("Crate", Vector3(-5.0f, 0.5f, 0.0f)).SetUseGravity(false);
     Step();
 
+    using Footing = GroundMap::Footing;
     struct Case {
         float x;
-        bool walkable;
+        float referenceY;
+        Footing footing;
         float groundY;
         const char* what;
     };
     const Case cases[] = {
-        {-2.0f, true, 0.0f, "the floor"},       {1.0f, false, 0.0f, "the gap"},
-        {3.0f, true, 0.5f, "a step up"},        {5.0f, false, 0.0f, "a wall"},
-        {7.0f, false, 0.0f, "too deep a drop"}, {-5.0f, false, 0.0f, "a loose crate lying there"},
+        {-2.0f, 0.0f, Footing::Ground, 0.0f, "the floor"},
+        {1.0f, 0.0f, Footing::None, 0.0f, "the gap"},
+        {3.0f, 0.0f, Footing::Ground, 0.5f, "a step up"},
+        {5.0f, 0.0f, Footing::None, 0.0f, "a wall"},
+        {7.0f, 0.0f, Footing::None, 0.0f, "too deep a drop"},
+        // Its top is 1 m up, a wall if it were fixed; what it lies on is taken to be the floor.
+        {-5.0f, 0.0f, Footing::Loose, 0.0f, "a loose crate lying there"},
+        {-5.0f, 0.2f, Footing::Loose, 0.2f, "the loose crate, from a little higher"},
     };
     for (const Case& c : cases) {
-        float y = 0.0f;
-        EXPECT_EQ(Walkable(c.x, 0.0f, 0.0f, &y), c.walkable) << c.what;
-        if (c.walkable) {
+        float y = -100.0f;
+        EXPECT_EQ(FootingAt(c.x, 0.0f, c.referenceY, &y), c.footing) << c.what;
+        if (c.footing != Footing::None) {
             EXPECT_NEAR(y, c.groundY, 1e-3f) << c.what;
         }
     }
