@@ -42,6 +42,8 @@ public:
     void SetMaxAngularVelocity(float radiansPerSecond);
 
     // A kinematic body reports the velocity it moved with in the last step; setting one does nothing.
+    // One without a solid collider is left out of the simulation until it has one (it touches
+    // nothing) and reports no velocity.
     Vector3 Velocity() const;
     void SetVelocity(const Vector3& velocity);
     Vector3 AngularVelocity() const;

@@ -39,6 +39,7 @@ float LimitRadians(float degrees, float low, float high) { return std::clamp(deg
 void Simulation::DropConstraint(JointRecord& j)
 {
     if (!j.constraint) return;
+    CountJoint(j, false);
     world.removeConstraint(j.constraint.get());
     j.constraint.reset();
     j.a = j.b = nullptr;
@@ -63,6 +64,8 @@ void Simulation::BuildJoint(JointRecord& j)
     }
     if (j.constraint && j.a == a && j.b == b && !j.dirty) return;
     DropConstraint(j);
+    for (BodyRecord* side : {a, b})
+        if (side && side->kinematic && !InWorld(*side)) BringToObject(*side);
 
     Pose pose = WorldPose(*a->object);
     btTransform frameA;

@@ -92,7 +92,7 @@ Simulation::~Simulation()
     for (auto& j : joints) DropConstraint(*j);
     for (auto& c : colliders)
         if (c->standalone) world.removeCollisionObject(c->standalone.get());
-    for (auto& b : bodies) world.removeRigidBody(b->body.get());
+    for (auto& b : bodies) LeaveWorld(*b);
 }
 
 // ---------------------------------------------------------------- structure
@@ -276,7 +276,7 @@ void Simulation::RemoveBody(BodyRecord& b)
         Queue(c);
     }
     WakeTouching(*b.body);
-    world.removeRigidBody(b.body.get());
+    LeaveWorld(b);
     std::erase(massDirtyBodies, &b);
     auto it = std::find_if(bodies.begin(), bodies.end(), [&](const auto& r) { return r.get() == &b; });
     if (it == bodies.end()) return;
@@ -506,7 +506,9 @@ void Simulation::ApplySettings(BodyRecord& b)
 void Simulation::ApplyBodyType(BodyRecord& b)
 {
     btRigidBody& body = *b.body;
-    if (body.getBroadphaseHandle()) world.removeRigidBody(&body);
+    // A body kept out of the world (or a new one) switches where its object is now.
+    if (!InWorld(b)) BringToObject(b);
+    LeaveWorld(b);
     int flags = body.getCollisionFlags();
     if (b.kinematic) {
         body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -527,12 +529,13 @@ void Simulation::ApplyBodyType(BodyRecord& b)
     body.setAngularVelocity(btVector3(0, 0, 0));
     body.setInterpolationWorldTransform(body.getWorldTransform());
     body.updateInertiaTensor();
-    world.addRigidBody(&body, physics::LayerBit(b.layer), layerMasks[b.layer]);
+    PlaceInWorld(b);
     body.setGravity(b.component->UseGravity() && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
 }
 
 void Simulation::RecomputeMass(BodyRecord& b)
 {
+    if (b.kinematic && !InWorld(b)) BringToObject(b);
     float mass = SafeMass(b.component->Mass());
     float total = 0.0f;
     Vector3 weighted(0.0f);
@@ -585,12 +588,60 @@ void Simulation::ChooseBodyShape(BodyRecord& b)
     bool direct = b.solids.size() == 1 && b.solids[0]->object == b.object;
     btCollisionShape* shape = direct ? static_cast<btCollisionShape*>(b.solids[0]->shape.get()) : b.compound.get();
     btRigidBody& body = *b.body;
-    if (body.getCollisionShape() == shape) return;
-    // Bullet picks its pair algorithms by shape type, so the body re-enters the world.
-    bool inWorld = body.getBroadphaseHandle() != nullptr;
-    if (inWorld) world.removeRigidBody(&body);
-    body.setCollisionShape(shape);
-    if (inWorld) world.addRigidBody(&body, physics::LayerBit(b.layer), layerMasks[b.layer]);
+    if (body.getCollisionShape() != shape) {
+        // Bullet picks its pair algorithms by shape type, so the body re-enters the world.
+        LeaveWorld(b);
+        body.setCollisionShape(shape);
+    }
+    PlaceInWorld(b);
+}
+
+void Simulation::PlaceInWorld(BodyRecord& b)
+{
+    bool wants = WantsWorld(b);
+    if (wants == InWorld(b)) return;
+    if (!wants) {
+        LeaveWorld(b);
+        return;
+    }
+    btRigidBody& body = *b.body;
+    if (b.kinematic) BringToObject(b);
+    b.layer = b.object->Layer();
+    world.addRigidBody(&body, physics::LayerBit(b.layer), layerMasks[b.layer]);
+    body.setGravity(b.component->UseGravity() && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
+}
+
+void Simulation::BringToObject(BodyRecord& b)
+{
+    b.pose = WorldPose(*b.object);
+    b.lastPosition = b.pose.position;
+    b.lastRotation = b.pose.rotation;
+    btTransform t = PoseTransform(b.pose.position, b.pose.rotation, b.com);
+    b.motion.pose = t;
+    btRigidBody& body = *b.body;
+    body.setWorldTransform(t);
+    body.setInterpolationWorldTransform(t);
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+}
+
+void Simulation::LeaveWorld(BodyRecord& b)
+{
+    // Guarded: Bullet searches its whole object list for a body it does not hold.
+    if (InWorld(b)) world.removeRigidBody(b.body.get());
+}
+
+void Simulation::CountJoint(JointRecord& j, bool live)
+{
+    if (j.counted == live) return;
+    j.counted = live;
+    for (BodyRecord* b : {j.a, j.b}) {
+        if (!b) continue;
+        b->liveJoints += live ? 1 : -1;
+        PlaceInWorld(*b);
+    }
 }
 
 void Simulation::AddToWorld(btCollisionObject& object, int layer)
@@ -606,6 +657,7 @@ void Simulation::RemoveFromWorld(btCollisionObject& object)
 void Simulation::Refilter()
 {
     for (auto& b : bodies) {
+        if (!InWorld(*b)) continue;
         world.removeRigidBody(b->body.get());
         world.addRigidBody(b->body.get(), physics::LayerBit(b->layer), layerMasks[b->layer]);
     }
@@ -651,12 +703,17 @@ void Simulation::ClampSpin(BodyRecord& b)
 void Simulation::Sync(float dt)
 {
     Flush();
+    // Bodies kept out of the world are passed over on what their records say, without a visit
+    // to their objects or Bullet bodies: a crowd of animated characters has many.
     for (auto& b : bodies) {
+        if (!WantsWorld(*b)) continue;
         b->pose = WorldPose(*b->object);
         if (int layer = b->object->Layer(); layer != b->layer) {
             b->layer = layer;
-            world.removeRigidBody(b->body.get());
-            world.addRigidBody(b->body.get(), physics::LayerBit(layer), layerMasks[layer]);
+            if (InWorld(*b)) {
+                world.removeRigidBody(b->body.get());
+                world.addRigidBody(b->body.get(), physics::LayerBit(layer), layerMasks[layer]);
+            }
         }
     }
     for (size_t i = 0; i < colliders.size(); ++i)
@@ -665,15 +722,16 @@ void Simulation::Sync(float dt)
         if (b->massDirty) RecomputeMass(*b);
         if (b->aabbDirty) {
             b->compound->recalculateLocalAabb();
-            world.updateSingleAabb(b->body.get());
+            if (InWorld(*b)) world.updateSingleAabb(b->body.get());
             b->aabbDirty = false;
         }
-        SyncBody(*b, dt);
+        if (WantsWorld(*b) && InWorld(*b)) SyncBody(*b, dt);
     }
     for (auto& j : joints) {
         if (!j->constraint) continue;
         bool live = !j->a->kinematic || (j->b && !j->b->kinematic);
         if (j->constraint->isEnabled() != live) j->constraint->setEnabled(live);
+        CountJoint(*j, live);
     }
 }
 
@@ -697,7 +755,8 @@ void Simulation::SyncCollider(ColliderRecord& c)
         }
     }
     const bool onBodyObject = body && c.object == body->object;
-    Pose p = onBodyObject ? body->pose : WorldPose(*c.object);
+    // A trigger on a body kept out of the world cannot borrow the body's pose: it was not read.
+    Pose p = onBodyObject && InWorld(*body) ? body->pose : WorldPose(*c.object);
     Vector3 dims = ShapeDimensions(collider, p.scale);
     bool resized = dims != c.dims;
     if (resized) {

@@ -94,6 +94,7 @@ struct BodyRecord {
     Quaternion moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
     int layer = 0;
     int depth = 0;
+    int liveJoints = 0;  // live constraints to a body that moves by the simulation
 };
 
 struct JointRecord {
@@ -104,6 +105,7 @@ struct JointRecord {
     BodyRecord* b = nullptr;
     bool dirty = true;
     bool warned = false;
+    bool counted = false;  // in its bodies' liveJoints
 };
 
 // One contact point of a collider pair found in this step's manifolds. Where it lies is read from
@@ -176,6 +178,16 @@ struct Simulation {
     void RecomputeMass(BodyRecord& b);
     void ChooseBodyShape(BodyRecord& b);
     void Refilter();
+    // A kinematic body with no solid collider (a ragdoll bone while its character is animated)
+    // stays out of Bullet's world, where it would only cost, and out of the step's sync: it is
+    // brought to its object's pose, at rest, when it enters (it gets a shape, turns dynamic or
+    // holds a live joint) or a joint is built on it.
+    static bool WantsWorld(const BodyRecord& b) { return !b.kinematic || !b.solids.empty() || b.liveJoints > 0; }
+    static bool InWorld(const BodyRecord& b) { return b.body->getBroadphaseHandle() != nullptr; }
+    void PlaceInWorld(BodyRecord& b);  // in or out, as WantsWorld says
+    void LeaveWorld(BodyRecord& b);
+    void BringToObject(BodyRecord& b);
+    void CountJoint(JointRecord& j, bool live);
     void AddToWorld(btCollisionObject& object, int layer);
     void RemoveFromWorld(btCollisionObject& object);
     void WakeTouching(const btCollisionObject& object);

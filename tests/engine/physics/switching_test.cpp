@@ -9,11 +9,11 @@ namespace {
 
 class SwitchingTest : public PhysicsFixture {
 protected:
-    // The height a ray straight down from high above x hits, or -100 when it hits nothing.
-    float TopAt(float x)
+    // The height a ray straight down from high above (x, z) hits, or -100 when it hits nothing.
+    float TopAt(float x, float z = 0.0f)
     {
         RaycastHit hit;
-        if (!physics.Raycast(Vector3(x, 50, 0), Vector3(0, -1, 0), hit, 100.0f)) return -100.0f;
+        if (!physics.Raycast(Vector3(x, 50, z), Vector3(0, -1, 0), hit, 100.0f)) return -100.0f;
         return hit.point.y;
     }
 };
@@ -119,6 +119,67 @@ TEST_F(SwitchingTest, BodiesSwitchedOnAgainKeepTheirOwnSettings)
     falling.SetVelocity(Vector3(0, 0, 4));
     Step(20);
     EXPECT_GT(light.GetTransform().Position().z, 1.5f);
+}
+
+TEST_F(SwitchingTest, AKinematicBodyWithoutAColliderComesInWhereItsObjectIsNowAndAtRest)
+{
+    // A ragdoll bone: kinematic and without a solid collider while its character is animated, its
+    // object moved along by the animation; then its collider goes on and it goes limp.
+    struct Case {
+        const char* name;
+        bool colliderFirst;
+    };
+    const Case cases[] = {{"collider on, then limp", true}, {"limp, then collider on", false}};
+    Ground();
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 6.0f;
+        GameObject& bone = Make(c.name, Vector3(x, 3, 0));
+        auto& box = bone.AddComponent<BoxCollider>();
+        box.SetSize(Vector3(1));
+        box.SetEnabled(false);
+        Rigidbody& body = bone.AddComponent<Rigidbody>();
+        body.SetKinematic(true);
+        for (int i = 0; i < 10; ++i) {
+            bone.GetTransform().SetPosition(Vector3(x, 3, 0.5f * float(i)));
+            Step();
+        }
+        EXPECT_EQ(TopAt(x, 4.5f), 0.0f) << "no collider, nothing there but the ground";
+        EXPECT_EQ(glm::length(body.Velocity()), 0.0f);
+
+        if (c.colliderFirst) {
+            box.SetEnabled(true);
+            EXPECT_NEAR(TopAt(x, 4.5f), 3.5f, 0.03f) << "it is where the animation left it";
+        }
+        body.SetKinematic(false);
+        box.SetEnabled(true);
+        Step(60);
+        const Vector3 at = bone.GetTransform().Position();
+        EXPECT_NEAR(at.y, 0.5f, 0.05f) << "fell and landed";
+        EXPECT_NEAR(at.z, 4.5f, 0.05f) << "straight down, with none of the run's speed";
+        EXPECT_NEAR(at.x, x, 0.05f);
+    }
+}
+
+TEST_F(SwitchingTest, ABodyHangingFromAKinematicOneWithoutAColliderFollowsIt)
+{
+    GameObject& anchor = Make("Anchor", Vector3(0, 5, 0));
+    Rigidbody& fixed = anchor.AddComponent<Rigidbody>();
+    fixed.SetKinematic(true);
+    Rigidbody& weight = Box("Weight", Vector3(0, 4, 0), false, 0.3f);
+    auto& joint = weight.GetGameObject().AddComponent<CharacterJoint>();
+    joint.SetAnchor(Vector3(0, 1, 0));
+    joint.SetConnectedBody(&fixed);
+    for (int i = 1; i <= 50; ++i) {
+        anchor.GetTransform().SetPosition(Vector3(0.02f * float(i), 5, 0));
+        Step();
+    }
+    Step(20);
+    const Vector3 at = weight.GetTransform().Position();
+    EXPECT_NEAR(glm::length(at - anchor.GetTransform().Position()), 1.0f, 0.05f) << "held a metre from the anchor";
+    EXPECT_LT(at.y, 4.5f) << "below it";
+    EXPECT_GT(at.x, 0.5f) << "dragged along";
 }
 
 }  // namespace
