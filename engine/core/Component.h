@@ -40,9 +40,12 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The frame's passes. A type that does not override one is found out at its first call and
+    // left out of that pass from then on, so a crowd of components with nothing to do per frame
+    // costs the passes nothing.
+    virtual void Update() { _passesUnused |= kUpdatePass; }
+    virtual void LateUpdate() { _passesUnused |= kLateUpdatePass; }
+    virtual void FixedUpdate() { _passesUnused |= kFixedUpdatePass; }
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnCollisionEnter(Collision&) {}
@@ -101,6 +104,8 @@ private:
     void CancelInvokeRaw(Thunk thunk, const void* method, size_t size);
     bool IsInvokingRaw(Thunk thunk, const void* method, size_t size) const;
 
+    static constexpr unsigned char kFixedUpdatePass = 1, kUpdatePass = 2, kLateUpdatePass = 4;
+
     GameObject* _gameObject = nullptr;
     const HandleTable* _handles = nullptr;
     Handle _handle;
@@ -111,4 +116,5 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _destroyed = false;
+    unsigned char _passesUnused = 0;  // the passes whose hook is Component's own
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 
 World::World(Clock& clock) : _clock(clock)
 {
@@ -132,6 +133,11 @@ void World::OnComponentAttached(Component& c)
     c._handles = &_handles;
     c._handle = _handles.Add(&c);
     _components.push_back(&c);
+    const std::type_index type(typeid(c));
+    for (int pass = 0; pass < kPassCount; ++pass) {
+        const auto& without = _typesWithoutPass[pass];
+        if (std::find(without.begin(), without.end(), type) == without.end()) _passLists[pass].push_back(&c);
+    }
     if (_batchDepth > 0)
         _pendingAwake.push_back(&c);
     else
@@ -167,6 +173,37 @@ void World::OnActivityChanged(Component& c, bool nowActive)
 
 // ---------------------------------------------------------------- the frame
 
+template <class Call>
+void World::RunPass(Pass pass, Call call)
+{
+    constexpr unsigned char kBits[] = {Component::kFixedUpdatePass, Component::kUpdatePass, Component::kLateUpdatePass};
+    std::vector<Component*>& list = _passLists[pass];
+    const unsigned char bit = kBits[pass];
+    // Components attached during the pass wait for the next frame (they have not started).
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c->_started || c->_destroyed || !c->IsActiveAndEnabled()) continue;
+        call(*c);
+        if (c->_passesUnused & bit) {
+            const std::type_index type(typeid(*c));
+            auto& without = _typesWithoutPass[pass];
+            if (std::find(without.begin(), without.end(), type) == without.end()) without.push_back(type);
+            _passListStale[pass] = true;
+        }
+    }
+    if (_passListStale[pass]) ForgetUnusedHooks(pass);
+}
+
+void World::ForgetUnusedHooks(Pass pass)
+{
+    _passListStale[pass] = false;
+    const auto& without = _typesWithoutPass[pass];
+    std::erase_if(_passLists[pass], [&](Component* c) {
+        return std::find(without.begin(), without.end(), std::type_index(typeid(*c))) != without.end();
+    });
+}
+
 void World::RunFrame()
 {
     double now = _clock.Now();
@@ -190,36 +227,20 @@ void World::RunFrame()
         _fixedAccumulator -= fixed;
         ++steps;
         _time._inFixedStep = true;
-        size_t n = _components.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = _components[i];
-            if (c->_started && !c->_destroyed && c->IsActiveAndEnabled()) c->FixedUpdate();
-        }
+        RunPass(kFixedPass, [](Component& c) { c.FixedUpdate(); });
         for (auto& s : _systems) s->FixedStep(Time::kFixedDeltaTime);
         _time._inFixedStep = false;
     }
     if (steps == kMaxFixedSteps) _fixedAccumulator = std::min(_fixedAccumulator, fixed);
 
     RunStarts();
-    {
-        size_t n = _components.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = _components[i];
-            if (c->_started && !c->_destroyed && c->IsActiveAndEnabled()) c->Update();
-        }
-    }
+    RunPass(kUpdatePass, [](Component& c) { c.Update(); });
     RunInvokes();
     RunRoutines();
 
     for (auto& s : _systems) s->Animate();
 
-    {
-        size_t n = _components.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = _components[i];
-            if (c->_started && !c->_destroyed && c->IsActiveAndEnabled()) c->LateUpdate();
-        }
-    }
+    RunPass(kLatePass, [](Component& c) { c.LateUpdate(); });
 
     for (auto& s : _systems) s->LateFrame();
 
@@ -408,6 +429,7 @@ void World::ProcessDestruction()
 
         // Drop every list entry first, then delete: nothing may point at a deleted component.
         std::erase_if(_components, [](Component* c) { return c->_destroyed; });
+        for (auto& list : _passLists) std::erase_if(list, [](Component* c) { return c->_destroyed; });
         if (std::erase_if(_pendingStart, [](Component* c) { return c->_destroyed; }) > 0) _pendingInactive = 0;
         std::erase_if(_pendingAwake, [](Component* c) { return c->_destroyed; });
         // A routine's locals may still point at its owner: end the routines before the owner goes.

@@ -157,6 +157,11 @@ private:
     void ResumeRoutine(size_t index);
     void CompactRoutines();
     void ProcessDestruction();
+    // One of the frame's passes over the components that may use it, in creation order.
+    enum Pass { kFixedPass, kUpdatePass, kLatePass, kPassCount };
+    template <class Call>
+    void RunPass(Pass pass, Call call);
+    void ForgetUnusedHooks(Pass pass);
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
 
@@ -177,6 +182,11 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;       // every live component, creation order
+    // Per pass, the live components whose type may use it (creation order), and the types found
+    // to leave it to Component.
+    std::vector<Component*> _passLists[kPassCount];
+    std::vector<std::type_index> _typesWithoutPass[kPassCount];
+    bool _passListStale[kPassCount] = {};
     std::vector<Component*> _pendingStart;
     size_t _pendingInactive = 0;  // the first ones of _pendingStart, found inactive last pass
     bool _activationSeen = false;
