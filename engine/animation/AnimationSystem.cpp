@@ -44,16 +44,19 @@ void AnimationSystem::Remove(Animator& animator)
 
 void AnimationSystem::Add(BoneFollower& follower)
 {
-    if (std::find(_followers.begin(), _followers.end(), &follower) == _followers.end()) _followers.push_back(&follower);
+    // Each follower knows its slot, so coming and going costs the same however many there are.
+    if (follower._slot < _followers.size() && _followers[follower._slot] == &follower) return;
+    follower._slot = _followers.size();
+    _followers.push_back(&follower);
 }
 
 void AnimationSystem::Remove(BoneFollower& follower)
 {
-    for (BoneFollower*& f : _followers)
-        if (f == &follower) {
-            f = nullptr;
-            _hasGaps = true;
-        }
+    if (follower._slot < _followers.size() && _followers[follower._slot] == &follower) {
+        _followers[follower._slot] = nullptr;
+        _hasGaps = true;
+    }
+    follower._slot = SIZE_MAX;
 }
 
 void AnimationSystem::OnComponentDestroyed(Component& component)
@@ -85,13 +88,15 @@ void AnimationSystem::Animate()
         a->Evaluate(dt, _scratch);
     }
     const size_t followers = _followers.size();
+    animation_detail::ParentChain ancestors;
     for (size_t i = 0; i < followers; ++i) {
         BoneFollower* f = _followers[i];
-        if (f && !f->IsDestroyed() && f->IsActiveAndEnabled()) f->Follow();
+        if (f && !f->IsDestroyed() && f->IsActiveAndEnabled()) f->Follow(ancestors);
     }
     if (_hasGaps) {
         std::erase(_animators, nullptr);
         std::erase(_followers, nullptr);
+        for (size_t i = 0; i < _followers.size(); ++i) _followers[i]->_slot = i;
         _hasGaps = false;
     }
 }

@@ -23,10 +23,16 @@ BoneFollower::~BoneFollower()
     if (_system) _system->Remove(*this);
 }
 
-void BoneFollower::Awake()
+void BoneFollower::Awake() { _system = GetWorld().GetSystem<AnimationSystem>(); }
+
+void BoneFollower::OnEnable()
 {
-    _system = GetWorld().GetSystem<AnimationSystem>();
     if (_system) _system->Add(*this);
+}
+
+void BoneFollower::OnDisable()
+{
+    if (_system) _system->Remove(*this);
 }
 
 void BoneFollower::OnDestroy()
@@ -66,6 +72,12 @@ void BoneFollower::FindBone()
 
 void BoneFollower::Follow()
 {
+    animation_detail::ParentChain ancestors;
+    Follow(ancestors);
+}
+
+void BoneFollower::Follow(animation_detail::ParentChain& ancestors)
+{
     if (!_searched) FindBone();
     GameObject* bone = _target.Get();
     if (!bone) return;
@@ -74,5 +86,5 @@ void BoneFollower::Follow()
     Animator* animator = _animator.Get();
     if (!animator || !animator->BoneWorldPose(_bone, _position, position, rotation))
         animation_detail::WorldPointAndRotation(bone->GetTransform(), _position, position, rotation);
-    animation_detail::SetWorldPose(GetTransform(), position, rotation * _rotation);
+    animation_detail::SetWorldPose(GetTransform(), position, rotation * _rotation, ancestors);
 }

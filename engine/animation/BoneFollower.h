@@ -5,14 +5,19 @@
 // bones whether the animation or a ragdoll moves them. The object's own scale (the shape's size)
 // is left alone.
 //
-// Updated by the AnimationSystem at the end of its step, after every animator and IK pass; an
-// object moved later in the frame (in LateUpdate) is followed from the next frame on.
+// Updated by the AnimationSystem at the end of its step, after every animator and IK pass, while
+// it is enabled and its object active; an object moved later in the frame (in LateUpdate) is
+// followed from the next frame on.
 // Main thread only.
 
 #include "engine/animation/HumanBodyBones.h"
+#include "engine/animation/WorldPose.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+
+#include <cstddef>
+#include <cstdint>
 
 class Animator;
 class AnimationSystem;
@@ -34,11 +39,14 @@ public:
     void Follow();
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
     friend class AnimationSystem;
     void FindBone();
+    void Follow(animation_detail::ParentChain& ancestors);
 
     HumanBodyBones _bone = HumanBodyBones::Hips;
     Vector3 _position{0.0f};
@@ -48,4 +56,5 @@ private:
     Ref<Animator> _animator;
     Ref<GameObject> _target;
     bool _searched = false;
+    size_t _slot = SIZE_MAX;  // in the system's list, while it follows
 };

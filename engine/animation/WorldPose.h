@@ -23,20 +23,39 @@ inline void WorldPointAndRotation(const Transform& t, const Vector3& localPoint,
     rotation = r;
 }
 
-// Sets `t`'s local pose so that its world position and rotation are the ones given.
-inline void SetWorldPose(Transform& t, const Vector3& position, const Quaternion& rotation)
-{
-    constexpr int kMaxDepth = 32;
+// The ancestors of a transform, nearest first, kept while the objects set one after the other
+// share a parent (the shapes of one skin do): the walk up is then made once for all of them.
+// Valid while no object of the chain changes parent.
+struct ParentChain {
+    static constexpr int kMaxDepth = 32;
+    const Transform* parent = nullptr;
     const Transform* chain[kMaxDepth];
-    int n = 0;
-    for (const Transform* a = t.Parent(); a; a = a->Parent()) {
-        if (n == kMaxDepth) {  // deeper than any character: the general path
-            t.SetPosition(position);
-            t.SetRotation(rotation);
-            return;
+    int n = -1;  // -1: not read; kMaxDepth + 1: deeper than any character
+};
+
+// Sets `t`'s local pose so that its world position and rotation are the ones given.
+inline void SetWorldPose(Transform& t, const Vector3& position, const Quaternion& rotation, ParentChain& ancestors)
+{
+    constexpr int kMaxDepth = ParentChain::kMaxDepth;
+    const Transform* parent = t.Parent();
+    if (ancestors.n < 0 || ancestors.parent != parent) {
+        ancestors.parent = parent;
+        ancestors.n = 0;
+        for (const Transform* a = parent; a; a = a->Parent()) {
+            if (ancestors.n == kMaxDepth) {
+                ancestors.n = kMaxDepth + 1;
+                break;
+            }
+            ancestors.chain[ancestors.n++] = a;
         }
-        chain[n++] = a;
     }
+    if (ancestors.n > kMaxDepth) {  // deeper than any character: the general path
+        t.SetPosition(position);
+        t.SetRotation(rotation);
+        return;
+    }
+    const Transform* const* chain = ancestors.chain;
+    const int n = ancestors.n;
     Vector3 p = position;
     Quaternion r = rotation;
     auto divide = [](float v, float s) { return std::abs(s) > 1e-12f ? v / s : 0.0f; };
@@ -49,6 +68,12 @@ inline void SetWorldPose(Transform& t, const Vector3& position, const Quaternion
     }
     t.SetLocalPosition(p);
     t.SetLocalRotation(r);
+}
+
+inline void SetWorldPose(Transform& t, const Vector3& position, const Quaternion& rotation)
+{
+    ParentChain ancestors;
+    SetWorldPose(t, position, rotation, ancestors);
 }
 
 }  // namespace animation_detail

@@ -73,3 +73,39 @@ TEST_F(BoneFollowers, WithoutAnAnimatorAboveItStaysPutAndSaysSo)
 }
 
 }  // namespace
+
+TEST_F(BoneFollowers, ASkinSwitchedOnLaterFollowsAndAFollowerSwitchedOffStaysPut)
+{
+    // A second look, off at first, with shapes on two bones; shapes of both looks take turns.
+    GameObject& other = world.CreateObject("Other skin", model);
+    other.SetActive(false);
+    GameObject& otherShin = world.CreateObject("Other shin", &other);
+    auto& f1 = otherShin.AddComponent<BoneFollower>();
+    f1.SetBone(HumanBodyBones::LeftLowerLeg);
+    GameObject& otherThigh = world.CreateObject("Other thigh", &other);
+    auto& f2 = otherThigh.AddComponent<BoneFollower>();
+    f2.SetBone(HumanBodyBones::LeftUpperLeg);
+    model->GetTransform().SetPosition({1, 0, 2});
+
+    Frame();
+    ExpectOnTheBone("the first look");
+    EXPECT_EQ(otherShin.GetTransform().LocalPosition(), Vector3(0.0f)) << "a look that is off is left alone";
+
+    other.SetActive(true);
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+        ExpectOnTheBone("beside the second look");
+        ExpectNear(otherShin.GetTransform().Position(), BoneOf(*model, HumanBodyBones::LeftLowerLeg).Position(), 1e-4f,
+                   "the second look's shin");
+        ExpectNear(otherThigh.GetTransform().Position(), BoneOf(*model, HumanBodyBones::LeftUpperLeg).Position(), 1e-4f,
+                   "the second look's thigh");
+    }
+
+    follower->SetEnabled(false);
+    const Vector3 kept = shin->GetTransform().Position();
+    Frames(5);
+    EXPECT_EQ(shin->GetTransform().Position(), kept) << "switched off, it stays where it was";
+    follower->SetEnabled(true);
+    Frame();
+    ExpectOnTheBone("switched on again");
+}

@@ -125,3 +125,64 @@ TEST_F(LifecycleTest, PauseAndQuitReachLiveComponentsButNotDestroyedOnes)
     EXPECT_EQ(journal.Take(), (Lines{"A.Pause", "A.Resume", "A.Quit"}));
     EXPECT_TRUE(world.QuitRequested());
 }
+
+namespace {
+// Types that use some of the frame's passes and leave others to Component. The passes are worked
+// out per type, so a subtype that adds a hook its base leaves alone still gets it.
+struct Counts {
+    int fixed = 0, update = 0, late = 0;
+};
+struct OnlyLate : Component {
+    explicit OnlyLate(Counts& c) : counts(c) {}
+    void LateUpdate() override { ++counts.late; }
+    Counts& counts;
+};
+struct LateAndUpdate : OnlyLate {
+    using OnlyLate::OnlyLate;
+    void Update() override { ++counts.update; }
+};
+struct Nothing : Component {};
+struct FixedOnly : Component {
+    explicit FixedOnly(Counts& c) : counts(c) {}
+    void FixedUpdate() override { ++counts.fixed; }
+    Counts& counts;
+};
+}  // namespace
+
+TEST_F(LifecycleTest, EachTypeGetsThePassesItUsesHoweverItsInstancesComeAndGo)
+{
+    Counts onlyLate, lateAndUpdate, fixedOnly;
+    // Made in a mixed order, one of each inactive from the start, and more after the first frames.
+    auto make = [&](bool active) {
+        GameObject& o = world.CreateObject("O");
+        o.AddComponent<Nothing>();
+        o.AddComponent<OnlyLate>(onlyLate);
+        o.AddComponent<LateAndUpdate>(lateAndUpdate);
+        o.AddComponent<FixedOnly>(fixedOnly);
+        o.SetActive(active);
+        return &o;
+    };
+    make(true);
+    GameObject* sleeper = make(false);
+    const double step = Time::kFixedDeltaTime;
+    Frames(3, step);
+    make(true);
+    sleeper->SetActive(true);
+    Frames(3, step);
+
+    struct Case {
+        const char* what;
+        int got;
+        int expected;
+    };
+    // Three frames of one object, then three of three; every frame holds one fixed step, which
+    // comes before the Start of a component new to the frame.
+    const Case cases[] = {
+        {"OnlyLate.LateUpdate", onlyLate.late, 3 + 9},
+        {"LateAndUpdate.LateUpdate", lateAndUpdate.late, 3 + 9},
+        {"LateAndUpdate.Update", lateAndUpdate.update, 3 + 9},
+        {"OnlyLate's Update is Component's", onlyLate.update, 0},
+        {"FixedOnly.FixedUpdate", fixedOnly.fixed, (0 + 1 + 1) + (1 + 3 + 3)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
+}
