@@ -8,7 +8,8 @@
 // autoplayer's CPU time (its Poll, timed apart) so that "game_cpu_ms" is the game alone; heap
 // allocations per frame (the frames that make a falling object may allocate); the most feedback
 // specks alive at once. "cpu_ms" is the CPU
-// time of all the process's threads per frame, which other work on the machine does not inflate. The CPU cost of one
+// time of all the process's threads per frame, which other work on the machine does not inflate. Drawn, per frame:
+// the draw calls, the triangles of the view, the shadow casters and their triangles. The CPU cost of one
 // extra enemy is (game_cpu_ms(N) - game_cpu_ms(0)) / N. Run pinned: taskset -c 0 for the headless rows,
 // taskset -c 0,1 with LP_NUM_THREADS=2 for the drawn ones.
 
@@ -111,6 +112,25 @@ private:
     int _shipped = 0;
 };
 
+// What the renderer submitted, summed over the timed frames.
+struct DrawnTotals {
+    double drawCalls = 0, triangles = 0, casters = 0, shadowTriangles = 0;
+    void Add(const RenderStats& s)
+    {
+        drawCalls += s.drawCalls;
+        triangles += s.triangles;
+        casters += s.shadowCasters;
+        shadowTriangles += s.shadowTriangles;
+    }
+    void Report(benchmark::State& state, double frames) const
+    {
+        state.counters["draw_calls"] = drawCalls / frames;
+        state.counters["triangles"] = triangles / frames;
+        state.counters["casters"] = casters / frames;
+        state.counters["shadow_triangles"] = shadowTriangles / frames;
+    }
+};
+
 void CrowdedLevel10(benchmark::State& state)
 {
     const int extra = int(state.range(0));
@@ -130,6 +150,7 @@ void CrowdedLevel10(benchmark::State& state)
     uint64_t allocs = 0;
     double cpu = 0;
     int specks = 0;
+    DrawnTotals submitted;
     for (auto _ : state) {
         // Only frames in play count (a lost attempt's menu frames run untimed).
         for (int guard = 0; guard < 3600 && !level.player->Player().Playing(); ++guard) {
@@ -143,6 +164,7 @@ void CrowdedLevel10(benchmark::State& state)
         double t0 = Now(), c0 = ProcessCpu();
         level.Frame();
         frames.push_back(Now() - t0);
+        submitted.Add(level.renderer->Stats());
         cpu += ProcessCpu() - c0;
         allocs += bench_alloc::Count() - before;
         specks = std::max(specks, level.renderer->Particles().Count());
@@ -160,6 +182,7 @@ void CrowdedLevel10(benchmark::State& state)
     state.counters["allocs_per_frame"] = double(allocs) / n;
     state.counters["enemies"] = level.Enemies();
     state.counters["specks_max"] = specks;
+    if (drawn) submitted.Report(state, n);
 }
 BENCHMARK(CrowdedLevel10)
     ->ArgNames({"extra", "drawn"})

@@ -22,3 +22,13 @@ bool Frustum::Intersects(const Vector3& c, float radius) const
         if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius) return false;
     return true;
 }
+
+bool Frustum::IntersectsSwept(const Vector3& from, const Vector3& to, float radius) const
+{
+    for (const Vector4& p : _planes) {
+        float a = p.x * from.x + p.y * from.y + p.z * from.z + p.w;
+        float b = p.x * to.x + p.y * to.y + p.z * to.z + p.w;
+        if (a < -radius && b < -radius) return false;
+    }
+    return true;
+}

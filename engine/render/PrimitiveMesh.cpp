@@ -135,12 +135,12 @@ MeshData Plane()
 
 MeshData BuildPrimitive(PrimitiveShape shape, MeshDetail detail)
 {
-    bool full = detail == MeshDetail::Full;
+    const bool full = detail == MeshDetail::Full, light = detail == MeshDetail::Light;
     switch (shape) {
     case PrimitiveShape::Box: return Box();
-    case PrimitiveShape::Sphere: return full ? Sphere(14, 8) : Sphere(8, 5);
-    case PrimitiveShape::Capsule: return full ? Capsule(12, 4) : Capsule(8, 2);
-    case PrimitiveShape::Cylinder: return full ? Cylinder(16) : Cylinder(8);
+    case PrimitiveShape::Sphere: return full ? Sphere(14, 8) : light ? Sphere(8, 5) : Sphere(6, 3);
+    case PrimitiveShape::Capsule: return full ? Capsule(12, 4) : light ? Capsule(8, 2) : Capsule(6, 1);
+    case PrimitiveShape::Cylinder: return full ? Cylinder(16) : light ? Cylinder(8) : Cylinder(6);
     case PrimitiveShape::Plane: return Plane();
     }
     return Box();

@@ -32,6 +32,7 @@ struct RenderStats {
     int instances = 0;
     int triangles = 0;
     int shadowCasters = 0;
+    int shadowTriangles = 0;
 };
 
 class Renderer final : public WorldSystem {

@@ -13,11 +13,31 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 // Round shapes whose radius on screen is below this many pixels are drawn in their light form.
 constexpr float kLightDetailPixels = 24.0f;
+// Round shapes whose round side is narrower than this many pixels (as a radius) take their least
+// form; in the shadow map, those narrower than this many texels.
+constexpr float kLeastDetailPixels = 4.0f;
+constexpr float kLeastDetailTexels = 3.0f;
+
+// How far along the light a caster's shadow is followed, at most.
+constexpr float kShadowReach = 60.0f;
+
+// Whether a shape's shadow can fall on what the view shows with shadows: the shape swept along
+// the light down to the lowest height anything is drawn at meets that part of the view.
+bool CastsIntoView(const ShadowFit& shadow, const Vector3& centre, float radius, float lowest)
+{
+    float down = -shadow.direction.y;
+    float reach = kShadowReach;
+    if (down > 0.05f) reach = std::clamp((centre.y + radius - lowest) / down, 0.0f, kShadowReach);
+    return shadow.receivers.IntersectsSwept(centre, centre + shadow.direction * reach, radius);
+}
+
+int MeshIndex(int shape, MeshDetail detail) { return shape * kMeshDetailCount + static_cast<int>(detail); }
 
 }  // namespace
 
@@ -43,6 +63,8 @@ void SceneDrawer::Abandon()
     _meshes = {};
     _instanceBuffer = 0;
     _instanceCapacity = 0;
+    _shadowVao = _shadowVertexBuffer = _shadowIndexBuffer = 0;
+    _shadowVertexCapacity = _shadowIndexCapacity = 0;
     _emptyVao = 0;
     _shadowFramebuffer = _shadowTexture = 0;
     _shadowSize = 0;
@@ -63,6 +85,9 @@ void SceneDrawer::Release()
         if (m.indices) glDeleteBuffers(1, &m.indices);
     }
     if (_instanceBuffer) glDeleteBuffers(1, &_instanceBuffer);
+    if (_shadowVao) glDeleteVertexArrays(1, &_shadowVao);
+    if (_shadowVertexBuffer) glDeleteBuffers(1, &_shadowVertexBuffer);
+    if (_shadowIndexBuffer) glDeleteBuffers(1, &_shadowIndexBuffer);
     if (_emptyVao) glDeleteVertexArrays(1, &_emptyVao);
     if (_shadowFramebuffer) glDeleteFramebuffers(1, &_shadowFramebuffer);
     if (_shadowTexture) glDeleteTextures(1, &_shadowTexture);
@@ -103,8 +128,17 @@ bool SceneDrawer::EnsureResources()
         glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(ParticlePool::Instance),
                               reinterpret_cast<const void*>(a * 4 * sizeof(float)));
     }
+    glGenVertexArrays(1, &_shadowVao);
+    glGenBuffers(1, &_shadowVertexBuffer);
+    glGenBuffers(1, &_shadowIndexBuffer);
+    glBindVertexArray(_shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _shadowVertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _shadowIndexBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
     for (int s = 0; s < kMeshCount; ++s) {
-        MeshData data = BuildPrimitive(static_cast<PrimitiveShape>(s / 2), s % 2 ? MeshDetail::Light : MeshDetail::Full);
+        MeshData data =
+            BuildPrimitive(static_cast<PrimitiveShape>(s / kMeshDetailCount), static_cast<MeshDetail>(s % kMeshDetailCount));
         GpuMesh& m = _meshes[size_t(s)];
         glGenVertexArrays(1, &m.vao);
         glGenBuffers(1, &m.vertices);
@@ -126,6 +160,9 @@ bool SceneDrawer::EnsureResources()
             glVertexAttribDivisor(a, 1);
         }
         m.indexCount = int(data.indices.size());
+        _meshPositions[size_t(s)].clear();
+        for (const MeshVertex& v : data.vertices) _meshPositions[size_t(s)].push_back(v.position);
+        _meshIndices[size_t(s)] = std::move(data.indices);
     }
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -166,30 +203,44 @@ int SceneDrawer::GatherAndCull(const ViewRequest& view, const ViewFrame& frame, 
 {
     // Room for every shape in every list up front, so a camera that comes upon more shapes than
     // before does not make the lists grow mid-level.
-    if (_upload.capacity() < 2 * meshes.size()) {
+    if (_upload.capacity() < meshes.size()) {
         for (auto& v : _opaque) v.reserve(meshes.size());
-        for (auto& v : _casters) v.reserve(meshes.size());
         _transparent.reserve(meshes.size());
-        _upload.reserve(2 * meshes.size());
+        _upload.reserve(meshes.size());
+        // Every shape in its light form, the most a caster takes.
+        size_t vertices = 0, indices = 0;
+        for (int s = 0; s < kPrimitiveShapeCount; ++s) {
+            size_t light = size_t(MeshIndex(s, MeshDetail::Light));
+            vertices = std::max(vertices, _meshPositions[light].size());
+            indices = std::max(indices, _meshIndices[light].size());
+        }
+        _shadowVertices.reserve(vertices * meshes.size());
+        _shadowIndices.reserve(indices * meshes.size());
     }
     for (auto& v : _opaque) v.clear();
-    for (auto& v : _casters) v.clear();
     _transparent.clear();
+    _shadowVertices.clear();
+    _shadowIndices.clear();
 
     Frustum lightFrustum(shadow.lightViewProj);
     int casters = 0;
     // Shapes smaller than this on screen (radius in pixels) take their light form.
-    const float lightBelow = kLightDetailPixels * 2.0f * frame.tanHalfFov / float(view.height > 0 ? view.height : 1);
+    const float pixel = 2.0f * frame.tanHalfFov / float(view.height > 0 ? view.height : 1);  // at distance 1
+    const float lightBelow = kLightDetailPixels * pixel;
+    const float leastBelow = kLeastDetailPixels * pixel;
     const float drawFar = look.fog ? std::min(view.farClip, look.fogEnd) : view.farClip;
     float bandLow = 1e30f, bandHigh = -1e30f;
+    // Last frame's lowest drawn shape: nothing below it can take a shadow.
+    const float reachLow = _bandLow < _bandHigh ? _bandLow : -1e30f;
     for (MeshRenderer* m : meshes) {
         const GameObject& object = m->GetGameObject();
         if (((static_cast<unsigned>(view.cullingMask) >> object.Layer()) & 1u) == 0) continue;
         Matrix4 model = m->GetTransform().LocalToWorldMatrix();
         Vector3 centre(model[3]);
-        float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
-                                glm::length(Vector3(model[2]))});
-        float radius = PrimitiveBoundingRadius(m->Shape()) * scale;
+        const Vector3 axes(glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
+                           glm::length(Vector3(model[2])));
+        const float scale = std::max({axes.x, axes.y, axes.z});
+        const float radius = PrimitiveBoundingRadius(m->Shape()) * scale;
         Instance inst;
         std::memcpy(inst.model, glm::value_ptr(model), sizeof(inst.model));
         const Vector4& c = m->Color();
@@ -197,9 +248,15 @@ int SceneDrawer::GatherAndCull(const ViewRequest& view, const ViewFrame& frame, 
         inst.color[0] = c.r, inst.color[1] = c.g, inst.color[2] = c.b, inst.color[3] = math::Clamp01(c.a);
         inst.emissive[0] = e.r, inst.emissive[1] = e.g, inst.emissive[2] = e.b, inst.emissive[3] = 1.0f;
         int shape = std::clamp(static_cast<int>(m->Shape()), 0, kPrimitiveShapeCount - 1);
+        // How thick the shape is around its round side (the facets show there): capsules and
+        // cylinders are round about their long axis, spheres every way.
+        const float roundRadius = 0.5f * (m->Shape() == PrimitiveShape::Sphere ? scale : std::max(axes.x, axes.z));
         bool seeThrough = inst.color[3] < 0.999f;
-        if (shadow.on && m->CastsShadows() && inst.color[3] >= 0.5f && lightFrustum.Intersects(centre, radius)) {
-            _casters[size_t(shape * 2 + 1)].push_back(inst);  // shadows are soft: the light form will do
+        if (shadow.on && m->CastsShadows() && inst.color[3] >= 0.5f && lightFrustum.Intersects(centre, radius) &&
+            CastsIntoView(shadow, centre, radius, reachLow)) {
+            // Shadows are soft: the light form will do, and the least one for the thin parts.
+            bool thin = roundRadius < kLeastDetailTexels * shadow.texelWorld;
+            AddCaster(MeshIndex(shape, thin ? MeshDetail::Least : MeshDetail::Light), model);
             ++casters;
         }
         float distance = glm::length(centre - view.position);
@@ -212,7 +269,10 @@ int SceneDrawer::GatherAndCull(const ViewRequest& view, const ViewFrame& frame, 
         float reach = std::abs(model[0].y) * half.x + std::abs(model[1].y) * half.y + std::abs(model[2].y) * half.z;
         bandLow = std::min(bandLow, centre.y - reach);
         bandHigh = std::max(bandHigh, centre.y + reach);
-        int mesh = shape * 2 + (radius < lightBelow * distance ? 1 : 0);
+        MeshDetail detail = roundRadius < leastBelow * distance ? MeshDetail::Least
+                            : radius < lightBelow * distance    ? MeshDetail::Light
+                                                                : MeshDetail::Full;
+        int mesh = MeshIndex(shape, detail);
         if (seeThrough)
             _transparent.push_back({distance, mesh, inst});
         else
@@ -221,6 +281,13 @@ int SceneDrawer::GatherAndCull(const ViewRequest& view, const ViewFrame& frame, 
     _bandLow = bandLow - 0.1f;
     _bandHigh = bandHigh + 0.1f;
     return casters;
+}
+
+void SceneDrawer::AddCaster(int mesh, const Matrix4& model)
+{
+    const auto first = static_cast<uint32_t>(_shadowVertices.size());
+    for (const Vector3& p : _meshPositions[size_t(mesh)]) _shadowVertices.push_back(Vector3(model * Vector4(p, 1.0f)));
+    for (uint16_t i : _meshIndices[size_t(mesh)]) _shadowIndices.push_back(first + i);
 }
 
 void SceneDrawer::SortByDistance()
@@ -234,15 +301,11 @@ void SceneDrawer::SortByDistance()
 
 void SceneDrawer::UploadInstances()
 {
-    // Opaque batches, shadow batches, then see-through shapes.
+    // Opaque batches, then see-through shapes.
     _upload.clear();
     for (int s = 0; s < kMeshCount; ++s) {
         _opaqueAt[size_t(s)] = _upload.size();
         for (const Placed& p : _opaque[size_t(s)]) _upload.push_back(p.instance);
-    }
-    for (int s = 0; s < kMeshCount; ++s) {
-        _casterAt[size_t(s)] = _upload.size();
-        _upload.insert(_upload.end(), _casters[size_t(s)].begin(), _casters[size_t(s)].end());
     }
     _transparentAt = _upload.size();
     for (const Placed& t : _transparent) _upload.push_back(t.instance);
@@ -253,4 +316,18 @@ void SceneDrawer::UploadInstances()
     if (_instanceCapacity == 0) _instanceCapacity = 64 * sizeof(Instance);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_instanceCapacity), nullptr, GL_STREAM_DRAW);  // orphan
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _upload.data());
+
+    if (_shadowIndices.empty()) return;
+    // Orphaned and refilled like the instances; the index buffer belongs to the batch's array.
+    glBindVertexArray(_shadowVao);
+    auto refill = [](GLenum target, size_t bytes, size_t& capacity, const void* data) {
+        if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+        glBufferData(target, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(target, 0, GLsizeiptr(bytes), data);
+    };
+    glBindBuffer(GL_ARRAY_BUFFER, _shadowVertexBuffer);
+    refill(GL_ARRAY_BUFFER, _shadowVertices.size() * sizeof(Vector3), _shadowVertexCapacity, _shadowVertices.data());
+    refill(GL_ELEMENT_ARRAY_BUFFER, _shadowIndices.size() * sizeof(uint32_t), _shadowIndexCapacity,
+           _shadowIndices.data());
+    glBindVertexArray(0);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMesh.h"
 #include "engine/render/ScenePrograms.h"
 #include "engine/render/SceneView.h"
 #include "engine/render/ShadowFit.h"
@@ -47,8 +48,8 @@ private:
         int mesh;
         Instance instance;
     };
-    // Each shape in its two levels of detail: mesh index = shape * 2 + detail.
-    static constexpr int kMeshCount = kPrimitiveShapeCount * 2;
+    // Each shape in its levels of detail: mesh index = shape * kMeshDetailCount + detail.
+    static constexpr int kMeshCount = kPrimitiveShapeCount * kMeshDetailCount;
 
     bool EnsureResources();
     void Abandon();
@@ -56,13 +57,14 @@ private:
     void EnsureShadowMap(int size);
 
     // --- the steps of a view, in order ---
-    // Sorts the shapes of the view into the opaque, caster and see-through lists, and notes the
-    // height band they take up for the next frame's shadow fit. Returns the number of casters.
+    // Sorts the shapes of the view into the opaque and see-through lists and the shadow batch, and
+    // notes the height band they take up for the next frame's shadow fit. Returns the number of
+    // casters.
     int GatherAndCull(const ViewRequest& view, const ViewFrame& frame, const ShadowFit& shadow,
                       const std::vector<MeshRenderer*>& meshes, const SceneLook& look);
     // Opaque near to far, see-through far to near.
     void SortByDistance();
-    // One buffer for every list, remembering where each batch starts.
+    // One buffer for every list, remembering where each batch starts; the shadow batch in its own.
     void UploadInstances();
     void ResetDrawState();
     void DrawShadowPass(const ShadowFit& shadow, RenderStats& stats);
@@ -78,6 +80,8 @@ private:
     void RestoreOverlayState();
 
     void DrawBatch(int mesh, size_t firstInstance, size_t count);
+    // Puts a caster's triangles, moved into the world, in the shadow batch.
+    void AddCaster(int mesh, const Matrix4& model);
 
     Log& _log;
     uint64_t _generation = 0;
@@ -99,10 +103,18 @@ private:
 
     // Scratch, kept between frames.
     std::array<std::vector<Placed>, kMeshCount> _opaque;
-    std::array<std::vector<Instance>, kMeshCount> _casters;
+    // The shadow casters as one batch of triangles in world space: drawn in one call, where an
+    // instanced call costs the software renderer a set-up for every instance.
+    std::vector<Vector3> _shadowVertices;
+    std::vector<uint32_t> _shadowIndices;
+    unsigned _shadowVao = 0, _shadowVertexBuffer = 0, _shadowIndexBuffer = 0;
+    size_t _shadowVertexCapacity = 0, _shadowIndexCapacity = 0;
+    // Each mesh's positions and triangles, kept on this side for the shadow batch.
+    std::array<std::vector<Vector3>, kMeshCount> _meshPositions;
+    std::array<std::vector<uint16_t>, kMeshCount> _meshIndices;
     std::vector<Placed> _transparent;
     std::vector<Instance> _upload;
     // Where each list starts in the uploaded buffer.
-    std::array<size_t, kMeshCount> _opaqueAt{}, _casterAt{};
+    std::array<size_t, kMeshCount> _opaqueAt{};
     size_t _transparentAt = 0;
 };

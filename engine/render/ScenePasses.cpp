@@ -89,9 +89,11 @@ void SceneDrawer::DrawShadowPass(const ShadowFit& shadow, RenderStats& stats)
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(_shadow.program.Id());
     glUniformMatrix4fv(_shadow.lightViewProj, 1, GL_FALSE, glm::value_ptr(shadow.lightViewProj));
-    for (int s = 0; s < kMeshCount; ++s) {
-        DrawBatch(s, _casterAt[size_t(s)], _casters[size_t(s)].size());
-        if (!_casters[size_t(s)].empty()) ++stats.drawCalls;
+    if (!_shadowIndices.empty()) {
+        glBindVertexArray(_shadowVao);
+        glDrawElements(GL_TRIANGLES, GLsizei(_shadowIndices.size()), GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.shadowTriangles += int(_shadowIndices.size() / 3);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

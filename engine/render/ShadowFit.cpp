@@ -22,6 +22,11 @@ ShadowFit FitShadowMap(const ViewRequest& view, const ViewFrame& frame, const Li
     fit.size = light ? light->ShadowResolution() : 0;
     if (!fit.on) return fit;
 
+    fit.direction = light->Direction();
+    fit.receivers = Frustum(glm::perspective(view.fieldOfView * math::kDeg2Rad, frame.aspect, view.nearClip,
+                                             std::max(fit.far, view.nearClip * 2.0f)) *
+                            ViewMatrixFromPose(view.position, view.rotation));
+
     // The corners of the slice of the view that gets shadows.
     Vector3 corners[8];
     int n = 0;

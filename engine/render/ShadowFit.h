@@ -14,6 +14,8 @@ struct ShadowFit {
     float far = 0.0f;              // how far in front of the camera shadows reach
     float texelWorld = 0.0f;       // the size of one map texel in the world
     int size = 0;                  // texels per side
+    Vector3 direction{0.0f, -1.0f, 0.0f};      // the way the light travels
+    Frustum receivers{Matrix4(1.0f)};          // the part of the view that shows shadows
 };
 
 // `bandLow`..`bandHigh`: the heights the drawn shapes took up (empty when low >= high); only that

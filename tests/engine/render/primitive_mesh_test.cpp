@@ -20,10 +20,13 @@ const MeshCase kMeshes[] = {
     {PrimitiveShape::Box, MeshDetail::Full, "box", 12, true},
     {PrimitiveShape::Sphere, MeshDetail::Full, "sphere", 200, true},
     {PrimitiveShape::Sphere, MeshDetail::Light, "light sphere", 64, true},
+    {PrimitiveShape::Sphere, MeshDetail::Least, "least sphere", 24, true},
     {PrimitiveShape::Capsule, MeshDetail::Full, "capsule", 200, true},
     {PrimitiveShape::Capsule, MeshDetail::Light, "light capsule", 64, true},
+    {PrimitiveShape::Capsule, MeshDetail::Least, "least capsule", 24, true},
     {PrimitiveShape::Cylinder, MeshDetail::Full, "cylinder", 64, true},
     {PrimitiveShape::Cylinder, MeshDetail::Light, "light cylinder", 32, true},
+    {PrimitiveShape::Cylinder, MeshDetail::Least, "least cylinder", 20, true},
     {PrimitiveShape::Plane, MeshDetail::Full, "plane", 2, false},
 };
 
