@@ -37,7 +37,14 @@ bool CastsIntoView(const ShadowFit& shadow, const Vector3& centre, float radius,
     return shadow.receivers.IntersectsSwept(centre, centre + shadow.direction * reach, radius);
 }
 
-int MeshIndex(int shape, MeshDetail detail) { return shape * kMeshDetailCount + static_cast<int>(detail); }
+// A wide, flat, level box: a piece of the ground (the lit shader draws the ground's pattern on the
+// same boxes).
+bool IsGroundSlab(PrimitiveShape shape, const Matrix4& model, const Vector3& axes)
+{
+    return shape == PrimitiveShape::Box && axes.y < 0.6f && axes.x > 2.5f && axes.z > 1.5f &&
+           std::abs(model[1].y) > 0.9f * axes.y;
+}
+
 
 }  // namespace
 
@@ -276,7 +283,7 @@ int SceneDrawer::GatherAndCull(const ViewRequest& view, const ViewFrame& frame, 
         if (seeThrough)
             _transparent.push_back({distance, mesh, inst});
         else
-            _opaque[size_t(mesh)].push_back({distance, mesh, inst});
+            _opaque[size_t(IsGroundSlab(m->Shape(), model, axes) ? kGroundBatch : mesh)].push_back({distance, mesh, inst});
     }
     _bandLow = bandLow - 0.1f;
     _bandHigh = bandHigh + 0.1f;
@@ -303,7 +310,7 @@ void SceneDrawer::UploadInstances()
 {
     // Opaque batches, then see-through shapes.
     _upload.clear();
-    for (int s = 0; s < kMeshCount; ++s) {
+    for (int s = 0; s < kOpaqueBatches; ++s) {
         _opaqueAt[size_t(s)] = _upload.size();
         for (const Placed& p : _opaque[size_t(s)]) _upload.push_back(p.instance);
     }

@@ -50,6 +50,10 @@ private:
     };
     // Each shape in its levels of detail: mesh index = shape * kMeshDetailCount + detail.
     static constexpr int kMeshCount = kPrimitiveShapeCount * kMeshDetailCount;
+    // The opaque shapes in one batch per mesh, and the ground's slabs in a batch of their own,
+    // drawn last: what stands on the ground hides much of it, and a hidden pixel costs nothing.
+    static constexpr int kGroundBatch = kMeshCount;
+    static constexpr int kOpaqueBatches = kMeshCount + 1;
 
     bool EnsureResources();
     void Abandon();
@@ -80,6 +84,7 @@ private:
     void RestoreOverlayState();
 
     void DrawBatch(int mesh, size_t firstInstance, size_t count);
+    static int MeshIndex(int shape, MeshDetail detail) { return shape * kMeshDetailCount + int(detail); }
     // Puts a caster's triangles, moved into the world, in the shadow batch.
     void AddCaster(int mesh, const Matrix4& model);
 
@@ -102,7 +107,7 @@ private:
     float _bandLow = 0.0f, _bandHigh = 0.0f;
 
     // Scratch, kept between frames.
-    std::array<std::vector<Placed>, kMeshCount> _opaque;
+    std::array<std::vector<Placed>, kOpaqueBatches> _opaque;
     // The shadow casters as one batch of triangles in world space: drawn in one call, where an
     // instanced call costs the software renderer a set-up for every instance.
     std::vector<Vector3> _shadowVertices;
@@ -115,6 +120,6 @@ private:
     std::vector<Placed> _transparent;
     std::vector<Instance> _upload;
     // Where each list starts in the uploaded buffer.
-    std::array<size_t, kMeshCount> _opaqueAt{};
+    std::array<size_t, kOpaqueBatches> _opaqueAt{};
     size_t _transparentAt = 0;
 };

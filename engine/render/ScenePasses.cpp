@@ -149,14 +149,15 @@ void SceneDrawer::SetLitUniforms(const LitProgram& lit, const ViewRequest& view,
 
 void SceneDrawer::DrawOpaquePass(RenderStats& stats)
 {
-    // The ground (planes) last: most of it is hidden behind what stands on it.
-    for (int s = 0; s < kMeshCount; ++s) {
-        size_t count = _opaque[size_t(s)].size();
-        DrawBatch(s, _opaqueAt[size_t(s)], count);
+    // The ground (planes, then the slabs) last: most of it is hidden behind what stands on it.
+    for (int b = 0; b < kOpaqueBatches; ++b) {
+        const int mesh = b == kGroundBatch ? MeshIndex(int(PrimitiveShape::Box), MeshDetail::Full) : b;
+        size_t count = _opaque[size_t(b)].size();
+        DrawBatch(mesh, _opaqueAt[size_t(b)], count);
         if (count) {
             ++stats.drawCalls;
             stats.instances += int(count);
-            stats.triangles += int(count) * _meshes[size_t(s)].indexCount / 3;
+            stats.triangles += int(count) * _meshes[size_t(mesh)].indexCount / 3;
         }
     }
 }
