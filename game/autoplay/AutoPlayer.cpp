@@ -409,8 +409,11 @@ void AutoPlayer::Steer(const Time& time, std::vector<InputEvent>& out)
         return;
     }
 
-    // The goal: the nearest standing opponent within reach, otherwise the finish box.
-    Vector3 goal = finish->GetGameObject().GetTransform().Position();
+    // The goal: the nearest standing opponent within reach, otherwise the finish box. One that has
+    // got past is let go: running back after it means crossing again whatever it ran through.
+    const Vector3 finishAt = finish->GetGameObject().GetTransform().Position();
+    const Vector2 forward(finishAt.x - p.x, finishAt.z - p.z);
+    Vector3 goal = finishAt;
     float nearest = kEnemyReach;
     for (size_t i = 0; i < _characters.size(); ++i) {
         EnemyView* enemy = _characters[i].Get();
@@ -418,7 +421,9 @@ void AutoPlayer::Steer(const Time& time, std::vector<InputEvent>& out)
         const GameObject& o = enemy->GetGameObject();
         if (!o.CompareTag(TagManager::Enemy) || enemy->State() == EnemyStates::Dead) continue;
         Vector3 e = o.GetTransform().Position();
-        float d = glm::length(Vector2(e.x - p.x, e.z - p.z));
+        const Vector2 toEnemy(e.x - p.x, e.z - p.z);
+        if (glm::dot(toEnemy, forward) < 0.0f) continue;
+        float d = glm::length(toEnemy);
         if (d < nearest && std::fabs(e.y - p.y) < 1.5f) {
             nearest = d;
             goal = e;
