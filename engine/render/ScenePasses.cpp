@@ -17,6 +17,16 @@ constexpr int kSkyRows = 24;
 
 void SetVector(int location, const Vector3& v) { glUniform3f(location, v.x, v.y, v.z); }
 
+// The fog's colour, and where it starts with how fast it thickens (a zero range: no fog).
+void SetFog(int colorLocation, int rangeLocation, const SceneLook& look)
+{
+    SetVector(colorLocation, look.fogColor);
+    if (look.fog)
+        glUniform2f(rangeLocation, look.fogStart, 1.0f / (look.fogEnd - look.fogStart));
+    else
+        glUniform2f(rangeLocation, 0.0f, 0.0f);
+}
+
 }  // namespace
 
 void SceneDrawer::EnsureShadowMap(int size)
@@ -137,11 +147,7 @@ void SceneDrawer::SetLitUniforms(const LitProgram& lit, const ViewRequest& view,
     glUniform2f(lit.shadowFade, shadow.far * 0.8f, shadow.far);
     float texel = shadow.size > 0 ? 1.0f / float(shadow.size) : 0.0f;
     glUniform2f(lit.shadowTexel, texel, texel);
-    SetVector(lit.fogColor, look.fogColor);
-    if (look.fog)
-        glUniform2f(lit.fogRange, look.fogStart, 1.0f / (look.fogEnd - look.fogStart));
-    else
-        glUniform2f(lit.fogRange, 0.0f, 0.0f);
+    SetFog(lit.fogColor, lit.fogRange, look);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadow.on ? _shadowTexture : 0);
     glUniform1i(lit.shadowMap, 0);
@@ -221,11 +227,7 @@ void SceneDrawer::DrawParticlePass(const ParticlePool& particles, const ViewRequ
     SetVector(_particles.cameraUp, view.rotation * Vector3(0.0f, 1.0f, 0.0f));
     SetVector(_particles.cameraPos, view.position);
     SetVector(_particles.cameraForward, view.rotation * Vector3(0.0f, 0.0f, 1.0f));
-    SetVector(_particles.fogColor, look.fogColor);
-    if (look.fog)
-        glUniform2f(_particles.fogRange, look.fogStart, 1.0f / (look.fogEnd - look.fogStart));
-    else
-        glUniform2f(_particles.fogRange, 0.0f, 0.0f);
+    SetFog(_particles.fogColor, _particles.fogRange, look);
     // Over the scene, behind nothing they should be behind, and writing no depth.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
