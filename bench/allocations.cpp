@@ -1,39 +1,34 @@
 // Heap allocations while the game plays: Level10 at the top difficulty, played on by the
 // autoplayer through lost and won attempts (and the levels after a win) for a long run.
 //
-// Counted are every operator new of the process and every allocation Bullet makes through its own
-// allocator hook. A level start (the frame of the tap that starts an attempt) builds the attempt:
+// Counted are every operator new of the process and every block Bullet's memory pool takes from the
+// system (engine/physics/BulletMemory.h); what Bullet takes from the pool's free lists is reported
+// beside it ("bullet_asks_per_frame") but is no heap allocation. A level start (the frame of the tap that starts an attempt) builds the attempt:
 // the spawners' waiting copies, the routines, the camera; its allocations are reported apart
 // ("at_starts"). The autoplayer's own allocations (its record of each attempt) are left out: it
 // is the bench's player, not the game. "in_play_per_frame" is what every other frame in play
-// allocates; it should be 0.
+// allocates; it should be 0. "bullet_new_after_first_attempt" is the pool's growth in play once the
+// first attempt is over, when every kind of contact has been seen: it should be 0 too.
+//
+// Build with the bench preset: in sanitizer builds the pool passes every block to the system.
 
 #include "bench/CountingAllocator.h"
 #include "bench/GameOnPlatform.h"
 
+#include "engine/physics/BulletMemory.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/core/GameEvents.h"
 
 #include <benchmark/benchmark.h>
-#include <bullet/LinearMath/btAlignedAllocator.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace {
 
-std::atomic<uint64_t> bulletCount{0};
-
-void* BulletAllocate(size_t size)
-{
-    bulletCount.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
-void BulletFree(void* p) { std::free(p); }
-
-uint64_t AllAllocations() { return bench_alloc::Count() + bulletCount.load(std::memory_order_relaxed); }
+uint64_t BulletNew() { return physics::BulletMemory().systemBlocks; }
+uint64_t BulletAsks() { return physics::BulletMemory().handedOut; }
+uint64_t AllAllocations() { return bench_alloc::Count() + BulletNew(); }
 
 // The autoplayer, with what it allocates itself kept apart.
 class CountedPlayer final : public PointerSource {
@@ -60,7 +55,7 @@ struct StartWatch {
 
 void LongLevel10Run(benchmark::State& state)
 {
-    btAlignedAllocSetCustom(BulletAllocate, BulletFree);
+    physics::RouteBulletMemory();
     const int framesInPlay = int(state.range(0));
     PlatformOptions options;
     options.width = 540;
@@ -81,11 +76,12 @@ void LongLevel10Run(benchmark::State& state)
     GameEvents::Current->OnLevelStart.Subscribe(&watch, &StartWatch::OnLevelStart);
 
     uint64_t inPlay = 0, atStarts = 0, starts = 0, played = 0;
-    uint64_t inPlayNew = 0;
+    uint64_t bulletInPlay = 0, bulletAsks = 0, bulletNewLater = 0, framesLater = 0;
     for (auto _ : state) {
         for (int guard = 0; played < uint64_t(framesInPlay) && guard < framesInPlay * 4; ++guard) {
             const bool playing = player->Player().Playing();
-            uint64_t before = AllAllocations(), newBefore = bench_alloc::Count(), ownBefore = player->own;
+            uint64_t before = AllAllocations(), ownBefore = player->own;
+            uint64_t bulletBefore = BulletNew(), asksBefore = BulletAsks();
             watch.started = false;
             game.world->RunFrame();
             game.platform->Present();
@@ -96,7 +92,12 @@ void LongLevel10Run(benchmark::State& state)
             } else if (playing && player->Player().Playing()) {
                 ++played;
                 inPlay += made;
-                inPlayNew += bench_alloc::Count() - newBefore;
+                bulletInPlay += BulletNew() - bulletBefore;
+                bulletAsks += BulletAsks() - asksBefore;
+                if (!player->Player().Results().empty()) {
+                    ++framesLater;
+                    bulletNewLater += BulletNew() - bulletBefore;
+                }
             }
         }
     }
@@ -104,7 +105,13 @@ void LongLevel10Run(benchmark::State& state)
     state.counters["level_starts"] = double(starts);
     state.counters["attempts"] = double(player->Player().Results().size());
     state.counters["allocs_in_play"] = double(inPlay);
-    state.counters["of_which_bullet"] = double(inPlay - inPlayNew);
+    // Bullet's growth over the whole frame, the autoplayer's ray casts included.
+    state.counters["of_which_bullet"] = double(bulletInPlay);
+    state.counters["bullet_new_per_frame"] = played ? double(bulletInPlay) / double(played) : 0.0;
+    state.counters["bullet_asks_per_frame"] = played ? double(bulletAsks) / double(played) : 0.0;
+    state.counters["frames_after_first_attempt"] = double(framesLater);
+    state.counters["bullet_new_after_first_attempt"] = double(bulletNewLater);
+    state.counters["bullet_pooling"] = physics::BulletMemory().pooling ? 1.0 : 0.0;
     state.counters["in_play_per_frame"] = played ? double(inPlay) / double(played) : 0.0;
     state.counters["allocs_at_starts"] = double(atStarts);
     state.counters["autoplayer_own"] = double(player->own);

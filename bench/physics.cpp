@@ -408,6 +408,8 @@ using bench_timing::Median;
 void LayerAgainstRawBullet(benchmark::State& state)
 {
     const bool rays = state.range(0) != 0;
+    // Raw Bullet on the same allocator as the layer's worlds, and switched before either exists.
+    physics::RouteBulletMemory();
     std::vector<double> layer, raw, ratio, ownShare;
     double layerAsleep = 0, rawAsleep = 0, layerHeight = 0, rawHeight = 0;
     long layerHits = 0, rawHits = 0;

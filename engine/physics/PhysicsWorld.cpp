@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
@@ -22,9 +23,16 @@ double Now()
 
 bool ValidLayer(int layer) { return layer >= 0 && layer < physics::kLayerCount; }
 
+// Bullet's allocator is switched before the first of its objects exists.
+std::unique_ptr<Simulation> MakeSimulation()
+{
+    physics::RouteBulletMemory();
+    return std::make_unique<Simulation>();
+}
+
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() : _sim(std::make_unique<Simulation>()) {}
+PhysicsWorld::PhysicsWorld() : _sim(MakeSimulation()) {}
 
 PhysicsWorld::~PhysicsWorld()
 {

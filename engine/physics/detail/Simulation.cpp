@@ -71,6 +71,19 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return (b0 || b1) && b0 != b1;
 }
 
+ReservedSolver::ReservedSolver()
+{
+    constexpr int kRows = 256;
+    m_tmpSolverBodyPool.reserve(kRows);
+    m_tmpSolverContactConstraintPool.reserve(kRows);
+    m_tmpSolverNonContactConstraintPool.reserve(kRows);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * kRows);
+    m_tmpConstraintSizesPool.reserve(kRows);
+    m_orderTmpConstraintPool.reserve(kRows);
+    m_orderNonContactConstraintPool.reserve(kRows);
+    m_orderFrictionConstraintPool.reserve(2 * kRows);
+}
+
 Simulation::Simulation()
 {
     for (int& m : layerMasks) m = physics::kAllLayers;

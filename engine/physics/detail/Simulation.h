@@ -43,6 +43,15 @@ public:
     void setWorldTransform(const btTransform&) override {}
 };
 
+// Bullet's solver with its per-step scratch arrays sized up front. They grow to the busiest step
+// seen and never shrink; left to grow, a crowded moment late in a level takes new memory in play.
+// Sized for about one and a half times the busiest step of the shipped levels (some 170 bodies,
+// contacts or joint rows), a few hundred KiB.
+class ReservedSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    ReservedSolver();
+};
+
 struct BodyRecord;
 
 struct ColliderRecord {
@@ -211,7 +220,7 @@ struct Simulation {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    ReservedSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
