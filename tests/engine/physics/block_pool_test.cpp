@@ -35,9 +35,9 @@ TEST(BlockPoolTest, FreedBlocksAreHandedOutAgainAndChurnTakesNothingNew)
     for (void* p : held) pool.Free(p);
     const uint64_t warm = pool.GetStats().systemBlocks;
 
-    void* first = pool.Allocate(48);
+    void* first = pool.Allocate(100);
     pool.Free(first);
-    EXPECT_EQ(pool.Allocate(48), first) << "the block just freed is the one handed out next";
+    EXPECT_EQ(pool.Allocate(100), first) << "the block just freed is the one handed out next";
     pool.Free(first);
 
     for (int frame = 0; frame < 200; ++frame) {
@@ -87,12 +87,14 @@ TEST(BlockPoolTest, BlocksAreAlignedAndNeverOverlap)
 
 TEST(BlockPoolTest, ClassSizesHoldTheRequestAndWasteAtMostAThird)
 {
-    for (std::size_t size = 1; size <= BlockPool::kLargestClass + 100; size += size < 4096 ? 1 : 97) {
+    for (std::size_t size = 1; size <= BlockPool::kLargestClass; size += size < 4096 ? 1 : 97) {
         const std::size_t c = BlockPool::ClassSize(size);
         ASSERT_GE(c, size);
         ASSERT_EQ(c % BlockPool::kAlignment, 0u) << size;
         ASSERT_LE(c, size < 128 ? size + 15 : size + size / 2) << size;
     }
+    EXPECT_EQ(BlockPool::ClassSize(BlockPool::kLargestClass), BlockPool::kLargestClass);
+    EXPECT_EQ(BlockPool::ClassSize(BlockPool::kLargestClass + 5), BlockPool::kLargestClass + 5) << "served as asked";
 }
 
 TEST(BlockPoolTest, PassThroughTakesEveryBlockFromTheSystem)
