@@ -2,7 +2,7 @@
 
 #include "engine/physics/detail/BlockPool.h"
 
-#include <bullet/LinearMath/btAlignedAllocator.h>
+#include <LinearMath/btAlignedAllocator.h>
 
 #include <atomic>
 
