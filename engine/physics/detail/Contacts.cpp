@@ -102,6 +102,13 @@ ColliderRecord* Simulation::ColliderOf(const btCollisionObject* object, int chil
     return body->solids.front();
 }
 
+ColliderRecord* Simulation::SoleColliderOf(const btCollisionObject* object) const
+{
+    if (object->getUserIndex() == kColliderObject) return static_cast<ColliderRecord*>(object->getUserPointer());
+    auto* body = static_cast<BodyRecord*>(object->getUserPointer());
+    return body->solids.size() == 1 ? body->solids.front() : nullptr;
+}
+
 void Simulation::CollectContacts()
 {
     pairPoints.clear();
@@ -109,6 +116,21 @@ void Simulation::CollectContacts()
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         int n = m->getNumContacts();
+        if (n == 0) continue;
+        ColliderRecord* soleA = SoleColliderOf(m->getBody0());
+        ColliderRecord* soleB = SoleColliderOf(m->getBody1());
+        if (soleA && soleB) {
+            ColliderRecord* a = soleA;
+            ColliderRecord* b = soleB;
+            if (a == b || !(layerMasks[a->layer] & physics::LayerBit(b->layer))) continue;
+            int first = 0;
+            while (first < n && m->getContactPoint(first).getDistance() > 0.0f) ++first;
+            bool touchingNow = first < n;
+            bool swapped = a->id > b->id;
+            if (swapped) std::swap(a, b);
+            pairPoints.push_back({PairKey(a->id, b->id), a, b, m, touchingNow ? first : 0, touchingNow, swapped, true});
+            continue;
+        }
         for (int j = 0; j < n; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             ColliderRecord* a = ColliderOf(m->getBody0(), pt.m_index0);
@@ -118,7 +140,7 @@ void Simulation::CollectContacts()
             if (!(layerMasks[a->layer] & physics::LayerBit(b->layer))) continue;
             bool swapped = a->id > b->id;
             if (swapped) std::swap(a, b);
-            pairPoints.push_back({PairKey(a->id, b->id), a, b, m, j, pt.getDistance() <= 0.0f, swapped});
+            pairPoints.push_back({PairKey(a->id, b->id), a, b, m, j, pt.getDistance() <= 0.0f, swapped, false});
         }
     }
     std::sort(pairPoints.begin(), pairPoints.end(), [](const PairPoint& x, const PairPoint& y) {
@@ -146,8 +168,15 @@ void Simulation::CollectContacts()
             const btCollisionObject* oa = first.a->standalone ? first.a->standalone.get() : first.a->body->body.get();
             const btCollisionObject* ob = first.b->standalone ? first.b->standalone.get() : first.b->body->body.get();
             e.count = 0;
-            for (size_t k = i; k < end && e.count < Collision::kMaxContacts && pairPoints[k].touching; ++k)
-                e.points[e.count++] = PointOf(pairPoints[k]);
+            for (size_t k = i; k < end && e.count < Collision::kMaxContacts && pairPoints[k].touching; ++k) {
+                PairPoint p = pairPoints[k];
+                if (!p.whole) {
+                    e.points[e.count++] = PointOf(p);
+                    continue;
+                }
+                for (int n = p.manifold->getNumContacts(); p.index < n && e.count < Collision::kMaxContacts; ++p.index)
+                    if (p.manifold->getContactPoint(p.index).getDistance() <= 0.0f) e.points[e.count++] = PointOf(p);
+            }
             e.velocityA = VelocityAt(oa, ToBt(e.points[0].point));
             e.velocityB = VelocityAt(ob, ToBt(e.points[0].point));
         }

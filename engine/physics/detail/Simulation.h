@@ -117,16 +117,19 @@ struct JointRecord {
     bool counted = false;  // in its bodies' liveJoints
 };
 
-// One contact point of a collider pair found in this step's manifolds. Where it lies is read from
-// the manifold only for the pairs that enter: most pairs just go on touching.
+// One contact point of a collider pair found in this step's manifolds, or a whole manifold when
+// each of its objects holds one collider (every point then belongs to the same pair, so the pair
+// is listed once and not once per point). Where points lie is read from the manifold only for the
+// pairs that enter: most pairs just go on touching.
 struct PairPoint {
     uint64_t key;
     ColliderRecord* a;  // the lower id
     ColliderRecord* b;
     const btPersistentManifold* manifold;
-    int index;     // of the point in the manifold
+    int index;     // of the point in the manifold; of its first touching point for a whole one
     bool touching;
     bool swapped;  // a is the manifold's second body
+    bool whole;    // stands for every point of the manifold
 };
 
 struct ContactEvent {
@@ -212,6 +215,8 @@ struct Simulation {
     void CollectContacts();
     void Dispatch();
     ColliderRecord* ColliderOf(const btCollisionObject* object, int childIndex) const;
+    // The object's one collider, or null when it has several (or none).
+    ColliderRecord* SoleColliderOf(const btCollisionObject* object) const;
 
     // --- queries ---
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance, int layerMask);

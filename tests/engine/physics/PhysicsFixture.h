@@ -24,6 +24,7 @@ public:
     {
         entries.push_back({false, c.collider->GetGameObject().Name(), c.gameObject->Name()});
         lastNormal = c.contactCount > 0 ? c.contacts[0].normal : Vector3(0.0f);
+        if (collisionsHeard++ == 0) firstCollision = c;
     }
     int Triggers() const { return Count(true); }
     int Collisions() const { return Count(false); }
@@ -34,6 +35,8 @@ public:
         return n;
     }
     Vector3 lastNormal{0.0f};
+    int collisionsHeard = 0;
+    Collision firstCollision;
 };
 
 class PhysicsFixture : public ::testing::Test {

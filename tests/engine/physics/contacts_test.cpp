@@ -118,6 +118,41 @@ TEST_F(ContactsTest, DynamicBodyLandingReportsOneCollisionWithTheBodysObject)
     EXPECT_NEAR(lid.GetTransform().Position().y, 1.1f, 0.05f) << "the lid is part of the crate";
 }
 
+// A box dropped flat lands on all four corners at once; every point handed out is one where the
+// two touch, on the ground's surface under the box, with the normal towards the receiver. The lid
+// makes the second crate a body of two colliders, whose contacts are read point by point.
+TEST_F(ContactsTest, LandingHandsOutTheTouchingPointsUnderTheBox)
+{
+    struct Case {
+        const char* name;
+        Vector3 at;
+        bool withLid;
+        ContactRecorder* log = nullptr;
+    };
+    Case cases[] = {{"one collider", Vector3(3, 1, -2), false}, {"two colliders", Vector3(-6, 1, 4), true}};
+    Ground();
+    for (Case& c : cases) {
+        Rigidbody& crate = Box(c.name, c.at);
+        if (c.withLid) Make("Lid", c.at + Vector3(0, 0.6f, 0), &crate.GetGameObject()).AddComponent<BoxCollider>().SetSize(Vector3(1, 0.2f, 1));
+        c.log = &crate.GetGameObject().AddComponent<ContactRecorder>();
+    }
+    Step(120);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.log->Collisions(), 1);
+        const Collision& hit = c.log->firstCollision;
+        EXPECT_EQ(hit.contactCount, 4) << "a flat landing touches at the four corners";
+        for (int i = 0; i < hit.contactCount; ++i) {
+            const ContactPoint& p = hit.contacts[i];
+            EXPECT_LE(p.separation, 0.0f) << "only touching points are handed out";
+            EXPECT_NEAR(p.point.y, 0.0f, 0.05f);
+            EXPECT_NEAR(std::abs(p.point.x - c.at.x), 0.5f, 0.05f) << "under the crate's corners";
+            EXPECT_NEAR(std::abs(p.point.z - c.at.z), 0.5f, 0.05f);
+            EXPECT_NEAR(p.normal.y, 1.0f, 1e-3f) << "from the ground towards the crate";
+        }
+    }
+}
+
 TEST_F(ContactsTest, SwitchedOffColliderStopsContactsAndEntersAgainWhenBack)
 {
     GameObject& zone = Make("Zone", Vector3(0, 0, 0));
