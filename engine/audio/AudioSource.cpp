@@ -51,12 +51,6 @@ bool AudioSource::IsPlaying()
     return audio && audio->IsPlaying(_voice);
 }
 
-void AudioSource::Follow()
-{
-    if (!_spatial || !_voice) return;
-    if (auto* audio = GetWorld().GetSystem<AudioSystem>()) audio->SetVoicePosition(_voice, GetTransform().Position());
-}
-
 void AudioSource::Start()
 {
     _started = true;

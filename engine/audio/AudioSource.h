@@ -28,8 +28,8 @@ public:
     void Stop();
     bool IsPlaying();
     VoiceId Voice() const { return _voice; }
-    // Called by AudioSystem each frame: follow the object.
-    void Follow();
+    // A positional voice is playing: AudioSystem moves it with the object each frame.
+    bool FollowsItsObject() const { return _spatial && _voice; }
 
     void Start() override;
     void OnEnable() override;

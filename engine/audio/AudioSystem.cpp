@@ -41,18 +41,6 @@ bool AudioSystem::IsPlaying(VoiceId id)
     return _mixer->IsPlaying(id);
 }
 
-void AudioSystem::SetVoicePosition(VoiceId id, const Vector3& position)
-{
-    AudioLock lock(*_output);
-    _mixer->SetPosition(id, position);
-}
-
-void AudioSystem::SetVoiceGain(VoiceId id, float gain)
-{
-    AudioLock lock(*_output);
-    _mixer->SetGain(id, gain);
-}
-
 bool AudioSystem::PlayMusic(const std::shared_ptr<const AudioClip>& clip, float gain, bool loop, float fadeSeconds,
                             int bus)
 {
@@ -64,12 +52,6 @@ void AudioSystem::StopMusic(float fadeSeconds)
 {
     AudioLock lock(*_output);
     _mixer->StopMusic(fadeSeconds);
-}
-
-const AudioClip* AudioSystem::CurrentMusic()
-{
-    AudioLock lock(*_output);
-    return _mixer->CurrentMusic();
 }
 
 void AudioSystem::SetBusGain(int bus, float gain)
@@ -130,11 +112,14 @@ void AudioSystem::RemoveSource(AudioSource& source)
 
 void AudioSystem::LateFrame()
 {
+    // One lock for the listener and every positional voice the frame moved.
+    AudioLock lock(*_output);
     if (!_listeners.empty()) {
         Transform& t = _listeners.back()->GetTransform();
-        SetListener(AudioListener3D{t.Position(), t.Right()});
+        _mixer->SetListener(AudioListener3D{t.Position(), t.Right()});
     }
-    for (AudioSource* source : _sources) source->Follow();
+    for (AudioSource* source : _sources)
+        if (source->FollowsItsObject()) _mixer->SetPosition(source->Voice(), source->GetTransform().Position());
 }
 
 void AudioSystem::EndFrame()

@@ -40,12 +40,9 @@ public:
     VoiceId Play(const std::shared_ptr<const AudioClip>& clip, const PlayOptions& options = {});
     void Stop(VoiceId id);
     bool IsPlaying(VoiceId id);
-    void SetVoicePosition(VoiceId id, const Vector3& position);
-    void SetVoiceGain(VoiceId id, float gain);
 
     bool PlayMusic(const std::shared_ptr<const AudioClip>& clip, float gain, bool loop, float fadeSeconds, int bus);
     void StopMusic(float fadeSeconds);
-    const AudioClip* CurrentMusic();
 
     void SetBusGain(int bus, float gain);
     void SetBusPitch(int bus, float pitch);
@@ -65,9 +62,6 @@ public:
     void LateFrame() override;
     void EndFrame() override;
     void OnApplicationPause(bool paused) override;
-
-    // For tests and benchmarks: the mixer itself (hold no lock; the null and WAV outputs need none).
-    Mixer& GetMixer() { return *_mixer; }
 
 private:
     World& _world;

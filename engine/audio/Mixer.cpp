@@ -17,8 +17,6 @@ constexpr float kStopFadeSeconds = 0.012f;
 // How far a positional voice pans towards the side it is on (1 would silence the far ear).
 constexpr float kPanDepth = 0.7f;
 
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
 }  // namespace
 
 struct Mixer::Voice {
@@ -125,11 +123,6 @@ void Mixer::SetGain(VoiceId id, float gain)
     if (Voice* v = Find(id)) v->options.gain = gain;
 }
 
-void Mixer::SetPitch(VoiceId id, float pitch)
-{
-    if (Voice* v = Find(id)) v->options.pitch = pitch;
-}
-
 int Mixer::PlayingVoices() const
 {
     int n = 0;
@@ -154,7 +147,7 @@ void Mixer::SetBusGain(int bus, float gain)
 
 void Mixer::SetBusPitch(int bus, float pitch)
 {
-    if (bus >= 0 && bus < kBusCount) _busPitch[static_cast<size_t>(bus)] = Clamp(pitch, 0.05f, 8.0f);
+    if (bus >= 0 && bus < kBusCount) _busPitch[static_cast<size_t>(bus)] = std::clamp(pitch, 0.05f, 8.0f);
 }
 
 float Mixer::BusGain(int bus) const { return bus >= 0 && bus < kBusCount ? _busGain[static_cast<size_t>(bus)] : 0.0f; }
@@ -178,12 +171,12 @@ void Mixer::ComputeGains(const Voice& v, float& left, float& right) const
     float attenuation = 1.0f;
     if (d > minD) {
         // Inverse distance, faded to nothing at the far edge so a distant sound really stops.
-        float edge = 1.0f - Clamp((d - minD) / (maxD - minD), 0.0f, 1.0f);
+        float edge = 1.0f - std::clamp((d - minD) / (maxD - minD), 0.0f, 1.0f);
         attenuation = (minD / d) * edge;
     }
-    float side = d > 1e-4f ? Clamp(glm::dot(offset / d, _listener.right), -1.0f, 1.0f) : 0.0f;
+    float side = d > 1e-4f ? std::clamp(glm::dot(offset / d, _listener.right), -1.0f, 1.0f) : 0.0f;
     // Close up a sound is all around; the pan grows to its full depth by the full-gain distance.
-    side *= Clamp(d / minD, 0.0f, 1.0f);
+    side *= std::clamp(d / minD, 0.0f, 1.0f);
     left = g * attenuation * (1.0f - kPanDepth * std::max(0.0f, side));
     right = g * attenuation * (1.0f - kPanDepth * std::max(0.0f, -side));
 }
@@ -244,7 +237,7 @@ void Mixer::MixVoice(Voice& v, float* out, int frames)
             pos = std::fmod(pos, static_cast<double>(count));
         }
     }
-    if (v.stopping && rampFrames <= frames && gl <= 1e-6f && gr <= 1e-6f) v.active = false;
+    if (v.stopping && gl <= 1e-6f && gr <= 1e-6f) v.active = false;
     v.position = pos;
     v.lastLeft = gl;
     v.lastRight = gr;
@@ -285,8 +278,6 @@ bool Mixer::PlayMusic(const std::shared_ptr<const AudioClip>& clip, float gain, 
         return false;
     }
     slot->clip = clip;
-    slot->chunkFrames = 0;
-    slot->position = 0.0;
     slot->gain = fadeSeconds > 0.0f ? 0.0f : gain;
     slot->targetGain = gain;
     slot->gainStep = gain / fadeFrames;

@@ -70,13 +70,11 @@ public:
     bool IsPlaying(VoiceId id) const;
     void SetPosition(VoiceId id, const Vector3& position);
     void SetGain(VoiceId id, float gain);
-    void SetPitch(VoiceId id, float pitch);
     int PlayingVoices() const;
     // Drops the clips of voices that have ended; main thread.
     void ReleaseFinished();
 
     void SetListener(const AudioListener3D& listener) { _listener = listener; }
-    const AudioListener3D& Listener() const { return _listener; }
 
     // --- buses ---
     void SetBusGain(int bus, float gain);

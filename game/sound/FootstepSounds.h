@@ -14,7 +14,6 @@ class FootstepSounds : public Component, public AnimationEventReceiver {
 public:
     static void Describe(Fields& f);
     bool OnAnimationEvent(std::string_view function) override;
-    int Steps() const { return _steps; }
 
 private:
     Asset<AudioClip> _clip;

@@ -18,7 +18,6 @@ class SettingSwitch final : public Component {
 public:
     static void Describe(Fields& f);
 
-    GameSettings::Switch Which() const { return _setting; }
     void Refresh();
 
     void Awake() override;

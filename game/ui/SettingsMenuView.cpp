@@ -29,9 +29,3 @@ void SettingsMenuView::Hide()
 {
     if (GameObject* panel = _panel.Get()) panel->SetActive(false);
 }
-
-bool SettingsMenuView::IsShown() const
-{
-    GameObject* panel = _panel.Get();
-    return panel && panel->ActiveInHierarchy();
-}

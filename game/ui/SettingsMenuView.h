@@ -19,7 +19,6 @@ public:
 
     void Show();
     void Hide();
-    bool IsShown() const;
 
     void Awake() override;
 

@@ -88,7 +88,7 @@ public:
 
 class WebPlatform final : public Platform {
 public:
-    explicit WebPlatform(const PlatformOptions& options) : _options(options) { _events.reserve(64); }
+    explicit WebPlatform(const PlatformOptions&) { _events.reserve(64); }
     ~WebPlatform() override
     {
         _scope.reset();
@@ -276,7 +276,6 @@ private:
         return false;
     }
 
-    PlatformOptions _options;
     PageClock _clock;
     World* _world = nullptr;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE _context = 0;
