@@ -40,19 +40,20 @@ const std::vector<HazardMarker*>& HazardMarker::InWorld(const World& world) { re
 
 void HazardMarker::Awake()
 {
-    RegisterOf(GetWorld()).push_back(this);
+    _world = &GetWorld();
+    RegisterOf(*_world).push_back(this);
     _lastPosition = GetGameObject().GetTransform().Position();
 }
 
-void HazardMarker::OnDestroy()
+HazardMarker::~HazardMarker()
 {
-    auto& list = RegisterOf(GetWorld());
+    if (!_world) return;
+    auto& list = RegisterOf(*_world);
     auto it = std::find(list.begin(), list.end(), this);
     if (it != list.end()) list.erase(it);
     if (list.empty()) {
         // The World may be going away: drop its entry so a new World at the same address starts clean.
-        auto& registers = Registers();
-        std::erase_if(registers, [this](const auto& entry) { return entry.first == &GetWorld(); });
+        std::erase_if(Registers(), [this](const auto& entry) { return entry.first == _world; });
     }
 }
 

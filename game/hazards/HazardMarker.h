@@ -39,13 +39,17 @@ public:
     Vector3 HalfSize() const;
     Vector3 Velocity() const;
 
+    // Leaves the register here, not in OnDestroy: a World that goes away tears its objects down
+    // without callbacks, and a marker left listed would be found by the next World at that address.
+    ~HazardMarker() override;
+
     void Awake() override;
-    void OnDestroy() override;
     void FixedUpdate() override;
 
 private:
     Collider* SolidCollider() const;
 
+    const World* _world = nullptr;  // the World whose register lists this marker
     std::string _kind = "hazard";
     Vector3 _lastPosition{0.0f};
     Vector3 _measuredVelocity{0.0f};

@@ -3,6 +3,8 @@
 
 #include "HazardsFixture.h"
 
+#include <optional>
+
 using namespace hazards_test;
 
 namespace {
@@ -83,6 +85,22 @@ TEST_F(HazardMarkerTest, EachWorldListsItsOwnLiveMarkers)
     world.Destroy(a);
     Frames(1);
     EXPECT_EQ(HazardMarker::InWorld(world), (std::vector<HazardMarker*>{&second}));
+}
+
+TEST_F(HazardMarkerTest, AWorldThatGoesAwayLeavesNoMarkerForTheNextAtItsAddress)
+{
+    // A World tears its objects down without callbacks; the next World built in the same storage
+    // must not be handed the markers that went with it.
+    ManualClock otherClock;
+    std::optional<World> other;
+    other.emplace(otherClock);
+    other->GetLog().SetConsole(false);
+    other->CreateObject("C").AddComponent<HazardMarker>();
+    const World* address = &*other;
+    other.reset();
+    other.emplace(otherClock);
+    ASSERT_EQ(&*other, address);
+    EXPECT_TRUE(HazardMarker::InWorld(*other).empty());
 }
 
 }  // namespace
