@@ -46,7 +46,7 @@ constexpr int kLingerFrames = 120;  // the last screen, before the run ends
 constexpr const char* kPlayId = "play";
 constexpr const char* kNextLevelId = "next_level";
 constexpr const char* kRestartId = "restart";
-constexpr size_t kMaxHazards = 256;
+constexpr size_t kMaxHazards = 256;  // more than any level drops; beyond it the rest are not seen
 constexpr float kSureFooting = 1.5f;  // metres of ground ahead it never gives up to dodge
 constexpr float kLooseCost = 0.15f;   // a step of the way onto a loose object lying there
 constexpr float kWaitCost = 0.8f;     // a second of standing still
@@ -57,7 +57,7 @@ constexpr float kLookAhead = 1.4f;           // seconds of hazard motion it fore
 constexpr float kHeadingStep = 10.0f;        // degrees between the headings of the fan
 constexpr int kPlanFrames = 5;               // frames a cast of the fan is used for
 constexpr float kReplanDistance = 0.35f;     // or until the character has moved this far
-constexpr float kReplanAngle = glm::radians(6.0f);  // or the goal turned this far  // more than any level drops; beyond it the rest are not seen
+constexpr float kReplanAngle = glm::radians(6.0f);  // or the goal turned this far
 
 bool IsLevelScene(const Scene& scene) { return scene.Name().rfind("Level", 0) == 0; }
 
@@ -517,8 +517,6 @@ void AutoPlayer::WatchOpponents(const Vector3& playerAt, float dt)
     // An opponent running at the character would touch it before a kick lands: it is dodged like
     // a hazard. Its speed is what it covered since the last frame.
     static const std::string kOpponent = "opponent";
-    _opponentLast.resize(_characters.size(), Vector3(0.0f));
-    _oncoming.resize(_characters.size(), false);
     for (size_t i = 0; i < _characters.size(); ++i) {
         EnemyView* enemy = _characters[i].Get();
         _oncoming[i] = false;

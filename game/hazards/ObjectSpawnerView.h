@@ -38,7 +38,6 @@ public:
     // A waiting copy of `example` put at `position` with no rotation and switched on; a new copy
     // when none waits; null (with a warning) when the template is missing.
     GameObject* Drop(const Asset<Prefab>& example, const Vector3& position);
-    size_t WaitingCopies() const { return _pool.size(); }
 
     void Awake() override;
     void OnDestroy() override;
