@@ -5,7 +5,9 @@
 // their objects, gathers the step's trigger and collision entries into an array and only then
 // calls OnTriggerEnter / OnCollisionEnter on the components of the objects involved (the
 // collider's object and its body's object), so a callback may destroy objects or switch colliders
-// freely. It also answers ray casts and keeps the layer collision matrix.
+// freely. A kinematic body and a static collider never meet (neither moves the other, and no
+// contact is reported between them); a trigger hears of either. It also answers ray casts and
+// keeps the layer collision matrix.
 //
 // Game code reaches it with GetWorld().GetSystem<PhysicsWorld>() or physics::Raycast. Components
 // register themselves; nothing else needs to be called. Main thread only.

@@ -61,14 +61,30 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
         !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
         return false;
-    auto owner = [](btBroadphaseProxy* p) -> const BodyRecord* {
-        auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-        if (o->getUserIndex() == kBodyObject) return static_cast<const BodyRecord*>(o->getUserPointer());
-        return static_cast<const ColliderRecord*>(o->getUserPointer())->body;
+    // The body an object belongs to, and whether it is one that nothing pushes: the solid part of
+    // a kinematic body, or a static collider (triggers are neither: they report what enters them).
+    struct Side {
+        const BodyRecord* body;
+        bool kinematicSolid;
+        bool staticSolid;
     };
-    const BodyRecord* b0 = owner(p0);
-    const BodyRecord* b1 = owner(p1);
-    return (b0 || b1) && b0 != b1;
+    auto side = [](btBroadphaseProxy* p) -> Side {
+        auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if (o->getUserIndex() == kBodyObject) {
+            auto* b = static_cast<const BodyRecord*>(o->getUserPointer());
+            return {b, b->kinematic, false};
+        }
+        auto* c = static_cast<const ColliderRecord*>(o->getUserPointer());
+        return {c->body, false, !c->body && !c->trigger};
+    };
+    const Side s0 = side(p0);
+    const Side s1 = side(p1);
+    // Two static colliders, or two parts of one body, never meet. Neither do a kinematic body and a
+    // static collider: no solver response between two immovable things, and no contact reported.
+    // Bullet's own default filtering keeps them apart for the same reason; the pair would only
+    // cost a narrow-phase test each step while the kinematic body stands on the ground.
+    if (!(s0.body || s1.body) || s0.body == s1.body) return false;
+    return !(s0.kinematicSolid && s1.staticSolid) && !(s1.kinematicSolid && s0.staticSolid);
 }
 
 ReservedSolver::ReservedSolver()

@@ -142,7 +142,7 @@ struct ContactEvent {
 };
 
 // Keeps the broadphase from pairing what must never meet: layers the matrix separates, two
-// static colliders, and the parts of one body.
+// static colliders, a kinematic body and a static collider, and the parts of one body.
 class PairFilter final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;

@@ -101,6 +101,39 @@ TEST_F(ContactsTest, KinematicBodiesTouchingReportACollision)
     EXPECT_EQ(player.GetTransform().Position(), Vector3(0)) << "kinematic bodies push nothing";
 }
 
+// Nothing moves either of a kinematic body and a static collider, so they never meet: a character
+// standing on the ground and walking into a wall hears of neither, nor they of it. Once the body
+// turns dynamic (a character starting to fall) it lands on the ground like any other.
+TEST_F(ContactsTest, AKinematicBodyMeetsStaticCollidersOnlyOnceItIsDynamic)
+{
+    GameObject& ground = Ground();
+    auto& groundLog = ground.AddComponent<ContactRecorder>();
+    GameObject& wall = Make("Wall", Vector3(2, 1, 0));
+    wall.AddComponent<BoxCollider>();
+    auto& wallLog = wall.AddComponent<ContactRecorder>();
+    GameObject& player = Make("Player", Vector3(0, 0, 0));
+    Rigidbody& body = Character(player);
+    auto& playerLog = player.AddComponent<ContactRecorder>();
+    for (int i = 0; i < 40; ++i) {
+        player.GetTransform().Translate(Vector3(0.05f, 0, 0));  // into the wall and half through it
+        Step();
+    }
+    EXPECT_TRUE(groundLog.entries.empty());
+    EXPECT_TRUE(wallLog.entries.empty());
+    EXPECT_TRUE(playerLog.entries.empty());
+
+    player.GetTransform().SetPosition(Vector3(-5, 0.5f, 0));
+    Step();
+    body.SetKinematic(false);
+    Step(60);
+    ASSERT_EQ(playerLog.Collisions(), 1);
+    EXPECT_EQ(playerLog.entries[0].other, "Ground");
+    ASSERT_EQ(groundLog.Collisions(), 1);
+    EXPECT_EQ(groundLog.entries[0].other, "Player");
+    EXPECT_TRUE(wallLog.entries.empty());
+    EXPECT_GT(player.GetTransform().Position().y, -0.1f) << "it rests on the ground, not under it";
+}
+
 TEST_F(ContactsTest, DynamicBodyLandingReportsOneCollisionWithTheBodysObject)
 {
     GameObject& ground = Ground();
@@ -221,7 +254,10 @@ TEST_F(ContactsTest, TurningIntoATriggerChangesWhatIsReported)
     GameObject& zone = Make("Zone", Vector3(0, 0, 0));
     auto& box = zone.AddComponent<BoxCollider>();
     auto& log = zone.AddComponent<ContactRecorder>();
-    Rigidbody& visitor = Box("Visitor", Vector3(0, 0.9f, 0), true);
+    // A body held where it is: a kinematic one would never meet the static zone.
+    Rigidbody& visitor = Box("Visitor", Vector3(0, 0.9f, 0));
+    visitor.SetUseGravity(false);
+    visitor.SetConstraints(RigidbodyConstraints::FreezeAll);
     Step(2);
     EXPECT_EQ(log.Collisions(), 1);
     box.SetTrigger(true);
