@@ -12,8 +12,10 @@
 // Each run builds the world afresh and steps it for 10 s of game time (the ragdolls fall, pile up
 // and go to sleep). The layer is stepped through PhysicsWorld::FixedStep with the world built
 // from components; the raw side is the same world made of Bullet objects by hand, with the same
-// shapes, frames and settings. Runs alternate (layer, raw, raw, layer, ...); the figures are
-// medians over the runs, and "ratio" is the median of each pair's layer / raw.
+// shapes, frames and settings, down to the last bit of each number, so that both sides simulate
+// exactly the same thing (the "same_world" figure checks it). Runs alternate (layer, raw, raw,
+// layer, ...); the figures are medians over the runs, and "ratio" is the median of each pair's
+// layer / raw.
 
 #include "bench/Timing.h"
 
@@ -25,6 +27,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -39,7 +43,7 @@ constexpr int kRays = 1000;
 constexpr float kFriction = 1.0f;
 constexpr float kSleepLinear = 0.2f, kSleepAngular = 0.2f;
 constexpr float kMoverRadius = 0.3f, kMoverHeight = 1.8f, kMoverCircle = 8.0f, kMoverTurn = 0.5f;  // rad/s
-constexpr float kPi = 3.14159265f;
+constexpr float kDegree = 0.017453292519943295f;  // in radians, as the layer turns joint limits
 
 // The thread's own CPU time: other work on a shared machine does not count against either side.
 const auto Now = bench_timing::ThreadCpu;
@@ -54,6 +58,9 @@ struct BoneShape {
     Vector3 position;
     int axis;  // 1: along y, 0: along x
 };
+// A capsule's whole height, caps included, as a CapsuleCollider takes it.
+float BoneHeight(const BoneShape& bone) { return bone.length + 2.0f * bone.radius; }
+
 enum Bone { Pelvis, Spine, Head, LeftThigh, LeftShin, RightThigh, RightShin, LeftUpperArm, LeftForearm,
             RightUpperArm, RightForearm, kBoneCount };
 // Arms held out to the sides; 70 kg in all.
@@ -128,10 +135,21 @@ constexpr float kRayLength = 20.0f;
 
 struct RunResult {
     double seconds = 0;
-    double layerOwnSeconds = 0;  // the layer's own work in its steps (not Bullet's, not the rays)
+    // The layer's own work in its steps (not Bullet's, not the rays), whole and by part.
+    double layerOwnSeconds = 0, syncSeconds = 0, writeBackSeconds = 0, contactSeconds = 0;
     long hits = 0;
     int sleeping = 0;
     double meanHeight = 0;
+    uint64_t endPositions = 14695981039346656037ull;  // every body's end position, bit for bit (FNV-1a)
+
+    void AddEndPosition(float x, float y, float z)
+    {
+        for (float f : {x, y, z}) {
+            uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            endPositions = (endPositions ^ bits) * 1099511628211ull;
+        }
+    }
 };
 
 // ---------------------------------------------------------------- on the layer
@@ -161,6 +179,9 @@ public:
         capsule.SetRadius(kMoverRadius);
         capsule.SetHeight(kMoverHeight);
         _mover->AddComponent<Rigidbody>().SetKinematic(true);
+        // A ray cast brings in what was just made, as the first step would: the building is not
+        // timed (neither is the raw world's), and the mover starts where the raw one does.
+        _physics.Raycast(Vector3(0, 50, 0), Vector3(0, -1, 0), 1.0f);
     }
 
     RunResult Run(bool rays)
@@ -173,11 +194,16 @@ public:
             _physics.FixedStep(kStep);
             const PhysicsWorld::StepStats& s = _physics.LastStepStats();
             r.layerOwnSeconds += s.syncSeconds + s.writeBackSeconds + s.contactSeconds + s.dispatchSeconds;
+            r.syncSeconds += s.syncSeconds;
+            r.writeBackSeconds += s.writeBackSeconds;
+            r.contactSeconds += s.contactSeconds + s.dispatchSeconds;
         }
         r.seconds = Now() - t0;
         for (Rigidbody* b : _bodies) {
+            const Vector3 p = b->GetTransform().Position();
             r.sleeping += b->IsSleeping() ? 1 : 0;
-            r.meanHeight += b->GetTransform().Position().y;
+            r.meanHeight += p.y;
+            r.AddEndPosition(p.x, p.y, p.z);
         }
         r.meanHeight /= double(_bodies.size());
         return r;
@@ -201,7 +227,7 @@ private:
             o.GetTransform().SetPosition(origin + boneShape.position);
             auto& c = o.AddComponent<CapsuleCollider>();
             c.SetRadius(boneShape.radius);
-            c.SetHeight(boneShape.length + 2.0f * boneShape.radius);
+            c.SetHeight(BoneHeight(boneShape));
             c.SetDirection(boneShape.axis);
             bones[i] = &o.AddComponent<Rigidbody>();
             Body(*bones[i], boneShape.mass);
@@ -252,14 +278,12 @@ public:
     {
         _world.setGravity(btVector3(0, -9.81f, 0));
         _world.setForceUpdateAllAabbs(false);
-        auto ground = std::make_unique<btBoxShape>(btVector3(50, 0.5f, 50));
-        ground->setMargin(0.02f);
-        Add(std::move(ground), 0.0f, btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)), false);
+        Add(Box(btVector3(50, 0.5f, 50)), 0.0f, btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)), false);
         for (int i = 0; i < kRagdolls; ++i) Ragdoll(RagdollOrigin(i, variant));
         for (const BoxDrop& drop : BoxPattern(variant)) {
-            auto box = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f) * kBoxSize);
-            box->setMargin(0.02f);
-            Add(std::move(box), 1.0f, btTransform(Bt(drop.rotation), Bt(drop.position)), true);
+            // The rotation as an object's transform keeps it: normalised.
+            Add(Box(btVector3(0.5f, 0.5f, 0.5f) * kBoxSize), 1.0f,
+                btTransform(Bt(glm::normalize(drop.rotation)), Bt(drop.position)), true);
         }
         _mover = Add(std::make_unique<btCapsuleShape>(kMoverRadius, kMoverHeight - 2.0f * kMoverRadius), 0.0f,
                      btTransform(btQuaternion::getIdentity(), Bt(MoverPosition(0))), false);
@@ -286,8 +310,10 @@ public:
         }
         r.seconds = Now() - t0;
         for (btRigidBody* b : _dynamic) {
+            const btVector3& p = b->getWorldTransform().getOrigin();
             r.sleeping += b->getActivationState() == ISLAND_SLEEPING ? 1 : 0;
-            r.meanHeight += b->getWorldTransform().getOrigin().y();
+            r.meanHeight += p.y();
+            r.AddEndPosition(p.x(), p.y(), p.z());
         }
         r.meanHeight /= double(_dynamic.size());
         return r;
@@ -299,6 +325,17 @@ private:
         void getWorldTransform(btTransform& out) const override { out = pose; }
         void setWorldTransform(const btTransform&) override {}
     };
+
+    // A box with a margin of 0.02 inside its extents. Bullet's setMargin moves the inner box out by
+    // the old margin and back in by the new one, a rounding away from where the layer puts it.
+    static std::unique_ptr<btCollisionShape> Box(const btVector3& halfExtents)
+    {
+        constexpr float kMargin = 0.02f;
+        auto box = std::make_unique<btBoxShape>(halfExtents);
+        box->setMargin(kMargin);
+        box->setImplicitShapeDimensions(halfExtents - btVector3(kMargin, kMargin, kMargin));
+        return box;
+    }
 
     btRigidBody* Add(std::unique_ptr<btCollisionShape> shape, float mass, const btTransform& at, bool dynamic)
     {
@@ -346,15 +383,16 @@ private:
         btRigidBody* bones[kBoneCount];
         for (int i = 0; i < kBoneCount; ++i) {
             const BoneShape& boneShape = kBones[i];
+            // The straight part as the layer finds it, from the capsule's whole height.
+            const float straight = BoneHeight(boneShape) - 2.0f * boneShape.radius;
             std::unique_ptr<btCollisionShape> shape;
             if (boneShape.axis == 0)
-                shape = std::make_unique<btCapsuleShapeX>(boneShape.radius, boneShape.length);
+                shape = std::make_unique<btCapsuleShapeX>(boneShape.radius, straight);
             else
-                shape = std::make_unique<btCapsuleShape>(boneShape.radius, boneShape.length);
+                shape = std::make_unique<btCapsuleShape>(boneShape.radius, straight);
             bones[i] = Add(std::move(shape), boneShape.mass,
                            btTransform(btQuaternion::getIdentity(), Bt(origin + boneShape.position)), true);
         }
-        constexpr float deg = kPi / 180.0f;
         for (const JointShape& joint : kJoints) {
             btRigidBody& a = *bones[joint.bone];
             btRigidBody& b = *bones[joint.parent];
@@ -363,11 +401,11 @@ private:
             std::unique_ptr<btTypedConstraint> c;
             if (joint.hinge) {
                 auto h = std::make_unique<btHingeConstraint>(a, b, inA, inB);
-                h->setLimit(joint.a * deg, joint.b * deg);
+                h->setLimit(joint.a * kDegree, joint.b * kDegree);
                 c = std::move(h);
             } else {
                 auto cone = std::make_unique<btConeTwistConstraint>(a, b, inA, inB);
-                cone->setLimit(joint.b * deg, joint.c * deg, joint.a * deg);
+                cone->setLimit(joint.b * kDegree, joint.c * kDegree, joint.a * kDegree);
                 c = std::move(cone);
             }
             _world.addConstraint(c.get(), true);
@@ -410,7 +448,8 @@ void LayerAgainstRawBullet(benchmark::State& state)
     const bool rays = state.range(0) != 0;
     // Raw Bullet on the same allocator as the layer's worlds, and switched before either exists.
     physics::RouteBulletMemory();
-    std::vector<double> layer, raw, ratio, ownShare;
+    std::vector<double> layer, raw, ratio, ownShare, syncShare, writeBackShare, contactShare;
+    int samePairs = 0;
     double layerAsleep = 0, rawAsleep = 0, layerHeight = 0, rawHeight = 0;
     long layerHits = 0, rawHits = 0;
     int pair = 0;
@@ -431,6 +470,10 @@ void LayerAgainstRawBullet(benchmark::State& state)
         raw.push_back(r.seconds);
         ratio.push_back(l.seconds / r.seconds);
         ownShare.push_back(l.layerOwnSeconds / l.seconds);
+        syncShare.push_back(l.syncSeconds / l.seconds);
+        writeBackShare.push_back(l.writeBackSeconds / l.seconds);
+        contactShare.push_back(l.contactSeconds / l.seconds);
+        samePairs += l.endPositions == r.endPositions ? 1 : 0;
         layerAsleep += l.sleeping;
         rawAsleep += r.sleeping;
         layerHeight += l.meanHeight;
@@ -446,8 +489,15 @@ void LayerAgainstRawBullet(benchmark::State& state)
     // The layer's own work (syncing, writing poses back, contacts) as a share of its run: the part
     // of the ratio that does not depend on how the piles happened to fall.
     state.counters["layer_own_%"] = 100.0 * Median(ownShare);
-    // Both sides should come to much the same rest on average, a check that they simulate the
-    // same world; piles of this many bodies never settle exactly alike run by run.
+    state.counters["sync_%"] = 100.0 * Median(syncShare);
+    state.counters["write_back_%"] = 100.0 * Median(writeBackShare);
+    state.counters["contacts_%"] = 100.0 * Median(contactShare);
+    // The share of pairs whose two runs ended with every body in the same place, bit for bit: 1
+    // when both sides build the world alike (the same shapes, the same numbers, the same order into
+    // Bullet), and then the ratio is the layer's cost alone. A pile of this many bodies is chaotic:
+    // one rounding or one pair found in another order, and it settles in a different way, with
+    // tens of bodies more or fewer asleep at the end and a run that costs that much more or less.
+    state.counters["same_world"] = double(samePairs) / double(pair);
     const double pairs = double(pair);
     state.counters["layer_asleep"] = layerAsleep / pairs;
     state.counters["raw_asleep"] = rawAsleep / pairs;

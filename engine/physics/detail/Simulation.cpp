@@ -265,6 +265,7 @@ BodyRecord& Simulation::AddBody(Rigidbody& rb, bool fromSpare)
     b.body->setUserIndex(kBodyObject);
     b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     b.kinematic = rb.IsKinematic();
+    b.entering = true;
     bodies.push_back(std::move(record));
     KeepRoomForSpares();
     bodyOrderDirty = true;
@@ -278,6 +279,7 @@ BodyRecord& Simulation::AddBody(Rigidbody& rb, bool fromSpare)
         b.body->setAngularVelocity(ToBt(rb._angularVelocity) * b.body->getAngularFactor());
     }
     QueueSubtree(*b.object);
+    MarkMassDirty(b);  // the flush that attaches its colliders brings it in
     return b;
 }
 
@@ -487,8 +489,13 @@ void Simulation::Flush()
         Resolve(*c);
     }
     unresolved.clear();
-    for (size_t i = 0; i < massDirtyBodies.size(); ++i)
-        if (massDirtyBodies[i]->massDirty) RecomputeMass(*massDirtyBodies[i]);
+    // New bodies enter the world here, in the order they came, after the static colliders that
+    // came with them.
+    for (size_t i = 0; i < massDirtyBodies.size(); ++i) {
+        BodyRecord& b = *massDirtyBodies[i];
+        b.entering = false;
+        if (b.massDirty) RecomputeMass(b);
+    }
     massDirtyBodies.clear();
     if (jointsDirty) {
         jointsDirty = false;
@@ -579,7 +586,8 @@ void Simulation::RecomputeMass(BodyRecord& b)
         inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;  // a ball of radius 0.5
     } else {
         for (ColliderRecord* c : b.solids) {
-            float m = mass * ShapeVolume(c->kind, c->dims) / total;
+            // A body of one collider has all of its mass, not that mass through a rounded share.
+            float m = b.solids.size() == 1 ? mass : mass * ShapeVolume(c->kind, c->dims) / total;
             btVector3 local;
             c->shape->calculateLocalInertia(m, local);
             const btMatrix3x3& r = c->inBody.getBasis();
@@ -607,8 +615,11 @@ void Simulation::RecomputeMass(BodyRecord& b)
     if (b.kinematic) b.motion.pose = t;
     body.setWorldTransform(t);
     body.setInterpolationWorldTransform(t);
+    const bool wasInWorld = InWorld(b);
     ChooseBodyShape(b);
-    if (body.getBroadphaseHandle()) world.updateSingleAabb(&body);
+    // A body that comes in now has the box Bullet gave it on entry (the step widens it as it does
+    // every moving body's); only one that was in already needs its box moved here.
+    if (wasInWorld && InWorld(b)) world.updateSingleAabb(&body);
     b.massDirty = false;
 }
 
@@ -627,6 +638,7 @@ void Simulation::ChooseBodyShape(BodyRecord& b)
 
 void Simulation::PlaceInWorld(BodyRecord& b)
 {
+    if (b.entering) return;
     bool wants = WantsWorld(b);
     if (wants == InWorld(b)) return;
     if (!wants) {

@@ -95,6 +95,9 @@ struct BodyRecord {
     Vector3 lastPosition{0.0f};  // the object's pose as the simulation last saw or wrote it
     Quaternion lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool kinematic = false;
+    // New, and out of Bullet's world until the next flush has attached its colliders: it enters
+    // once, with its shape, rather than empty first and again when the shape comes.
+    bool entering = false;
     bool massDirty = false;  // listed in Simulation::massDirtyBodies while true
     bool aabbDirty = false;
     bool hasMovePosition = false;
