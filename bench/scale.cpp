@@ -4,7 +4,8 @@
 // is the game's CPU work; drawn (1) it is a whole frame at 540x960 on the off-screen software GL
 // context, finished on the GPU side, as the window shows it.
 //
-// Per frame in play: the mean, the median and the 99th percentile of the whole frame, and the
+// Per frame in play (from a second after the tap on the start button of each attempt; "attempts"
+// counts the attempts the timed frames came from): the mean, the median and the 99th percentile of the whole frame, and the
 // autoplayer's CPU time (its Poll, timed apart) so that "game_cpu_ms" is the game alone; heap
 // allocations per frame (the frames that make a falling object may allocate); the most feedback
 // specks alive at once. "cpu_ms" is the CPU
@@ -103,13 +104,29 @@ struct CrowdedLevel {
         world->RunFrame();
         if (renderer->CanDraw()) glFinish();
         platform->Present();
+        const bool playing = player->Player().Playing();
+        _framesInPlay = playing ? _framesInPlay + 1 : 0;
     }
+
+    // In play, and past the start of the attempt.
+    bool InPlay() const { return _framesInPlay > kStartFrames; }
+
+    // The frames a measurement leaves out, and the ones it times; apart, so that a profiler can
+    // be told to count only the second (valgrind --toggle-collect='*TimedFrame*').
+    [[gnu::noinline]] void UntimedFrame()
+    {
+        Frame();
+        TopUp();
+    }
+    [[gnu::noinline]] void TimedFrame() { Frame(); }
 
     int Enemies() const { return int(world->FindObjectsOfType<EnemyView>().size()); }
 
 private:
+    static constexpr int kStartFrames = 60;  // a second from the tap on the start button
     int _extra = 0;
     int _shipped = 0;
+    int _framesInPlay = 0;
 };
 
 // What the renderer submitted, summed over the timed frames.
@@ -145,30 +162,34 @@ void CrowdedLevel10(benchmark::State& state)
 
     std::vector<double> frames;
     frames.reserve(size_t(state.max_iterations));
-    double playerBefore = level.player->seconds;
     double playerInPlay = 0;
     uint64_t allocs = 0;
     double cpu = 0;
     int specks = 0;
+    int attempts = 0;
+    bool attemptBegins = true;
     DrawnTotals submitted;
     for (auto _ : state) {
-        // Only frames in play count (a lost attempt's menu frames run untimed).
-        for (int guard = 0; guard < 3600 && !level.player->Player().Playing(); ++guard) {
+        // Only frames in play count: a lost attempt's menu frames, and the first second of the
+        // next attempt (the tap, the level's start, the copies joining it), run untimed.
+        if (!level.InPlay()) {
             state.PauseTiming();
-            level.Frame();
-            level.TopUp();
+            for (int guard = 0; guard < 3600 && !level.InPlay(); ++guard) level.UntimedFrame();
             state.ResumeTiming();
+            attemptBegins = true;
         }
-        playerBefore = level.player->seconds;
-        uint64_t before = bench_alloc::Count();
-        double t0 = Now(), c0 = ProcessCpu();
-        level.Frame();
+        if (attemptBegins) ++attempts;
+        attemptBegins = false;
+        const double playerBefore = level.player->seconds;
+        const uint64_t before = bench_alloc::Count();
+        const double t0 = Now(), c0 = ProcessCpu();
+        level.TimedFrame();
         frames.push_back(Now() - t0);
-        submitted.Add(level.renderer->Stats());
         cpu += ProcessCpu() - c0;
         allocs += bench_alloc::Count() - before;
-        specks = std::max(specks, level.renderer->Particles().Count());
         playerInPlay += level.player->seconds - playerBefore;
+        submitted.Add(level.renderer->Stats());
+        specks = std::max(specks, level.renderer->Particles().Count());
     }
     double n = double(frames.size());
     double total = 0;
@@ -182,6 +203,7 @@ void CrowdedLevel10(benchmark::State& state)
     state.counters["allocs_per_frame"] = double(allocs) / n;
     state.counters["enemies"] = level.Enemies();
     state.counters["specks_max"] = specks;
+    state.counters["attempts"] = attempts;
     if (drawn) submitted.Report(state, n);
 }
 BENCHMARK(CrowdedLevel10)
