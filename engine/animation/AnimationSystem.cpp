@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cassert>
 
 AnimationSystem::AnimationSystem(World& world) : _world(world)
 {
@@ -18,8 +19,8 @@ AnimationSystem::~AnimationSystem()
 {
     for (Animator* a : _animators)
         if (a) a->_system = nullptr;
-    for (BoneFollower* f : _followers)
-        if (f) f->_system = nullptr;
+    for (const animation_detail::FollowerSlot& f : _followers)
+        if (f.follower) f.follower->_system = nullptr;
 }
 
 size_t AnimationSystem::AnimatorCount() const
@@ -45,15 +46,21 @@ void AnimationSystem::Remove(Animator& animator)
 void AnimationSystem::Add(BoneFollower& follower)
 {
     // Each follower knows its slot, so coming and going costs the same however many there are.
-    if (follower._slot < _followers.size() && _followers[follower._slot] == &follower) return;
+    if (follower._slot < _followers.size() && _followers[follower._slot].follower == &follower) return;
     follower._slot = _followers.size();
-    _followers.push_back(&follower);
+    _followers.push_back(follower.Slot());
+}
+
+void AnimationSystem::Refresh(BoneFollower& follower)
+{
+    if (follower._slot < _followers.size() && _followers[follower._slot].follower == &follower)
+        _followers[follower._slot] = follower.Slot();
 }
 
 void AnimationSystem::Remove(BoneFollower& follower)
 {
-    if (follower._slot < _followers.size() && _followers[follower._slot] == &follower) {
-        _followers[follower._slot] = nullptr;
+    if (follower._slot < _followers.size() && _followers[follower._slot].follower == &follower) {
+        _followers[follower._slot].follower = nullptr;
         _hasGaps = true;
     }
     follower._slot = SIZE_MAX;
@@ -87,16 +94,23 @@ void AnimationSystem::Animate()
         if (!a || a->IsDestroyed() || !a->IsActiveAndEnabled()) continue;
         a->Evaluate(dt, _scratch);
     }
-    const size_t followers = _followers.size();
+    // Followers run no game code, so none comes or goes during this walk; those listed are on
+    // (they leave the list when switched off or destroyed).
     animation_detail::ParentChain ancestors;
-    for (size_t i = 0; i < followers; ++i) {
-        BoneFollower* f = _followers[i];
-        if (f && !f->IsDestroyed() && f->IsActiveAndEnabled()) f->Follow(ancestors);
+    for (animation_detail::FollowerSlot& slot : _followers) {
+        BoneFollower* f = slot.follower;
+        if (!f) continue;
+        assert(!f->IsDestroyed() && f->IsActiveAndEnabled());
+        if (!slot.searched) {
+            f->FindBone();
+            slot = f->Slot();
+        }
+        animation_detail::Follow(slot, ancestors);
     }
     if (_hasGaps) {
         std::erase(_animators, nullptr);
-        std::erase(_followers, nullptr);
-        for (size_t i = 0; i < _followers.size(); ++i) _followers[i]->_slot = i;
+        std::erase_if(_followers, [](const animation_detail::FollowerSlot& f) { return !f.follower; });
+        for (size_t i = 0; i < _followers.size(); ++i) _followers[i].follower->_slot = i;
         _hasGaps = false;
     }
 }

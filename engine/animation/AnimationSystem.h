@@ -5,6 +5,7 @@
 // It owns the scratch buffers evaluation runs over, so a frame of animation allocates nothing.
 // Main thread only.
 
+#include "engine/animation/BoneFollower.h"
 #include "engine/animation/Pose.h"
 #include "engine/core/WorldSystem.h"
 
@@ -51,13 +52,16 @@ public:
     void Remove(Animator& animator);
     void Add(BoneFollower& follower);
     void Remove(BoneFollower& follower);
+    // Copies a follower's bone and offset again, while it follows.
+    void Refresh(BoneFollower& follower);
     // Grows the scratch buffers for a controller ahead of time, so no frame has to.
     void Reserve(size_t curveSlots, size_t motions);
 
 private:
     World& _world;
     std::vector<Animator*> _animators;
-    std::vector<BoneFollower*> _followers;
+    // Every follower that is on, as what its walk reads (BoneFollower.h).
+    std::vector<animation_detail::FollowerSlot> _followers;
     bool _hasGaps = false;
     AnimationScratch _scratch;
 };

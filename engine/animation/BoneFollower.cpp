@@ -45,12 +45,33 @@ void BoneFollower::SetBone(HumanBodyBones bone)
 {
     _bone = bone;
     _searched = false;
+    Changed();
 }
 
 void BoneFollower::SetOffset(const Vector3& position, const Quaternion& rotation)
 {
     _position = position;
     _rotation = glm::normalize(rotation);
+    Changed();
+}
+
+animation_detail::FollowerSlot BoneFollower::Slot() const
+{
+    animation_detail::FollowerSlot slot;
+    slot.follower = const_cast<BoneFollower*>(this);
+    slot.transform = &GetTransform();
+    slot.animator = _animator;
+    slot.target = _target;
+    slot.position = _position;
+    slot.rotation = _rotation;
+    slot.bone = _bone;
+    slot.searched = _searched;
+    return slot;
+}
+
+void BoneFollower::Changed()
+{
+    if (_system) _system->Refresh(*this);
 }
 
 void BoneFollower::FindBone()
@@ -72,19 +93,22 @@ void BoneFollower::FindBone()
 
 void BoneFollower::Follow()
 {
+    if (!_searched) {
+        FindBone();
+        Changed();
+    }
     animation_detail::ParentChain ancestors;
-    Follow(ancestors);
+    animation_detail::Follow(Slot(), ancestors);
 }
 
-void BoneFollower::Follow(animation_detail::ParentChain& ancestors)
+void animation_detail::Follow(const FollowerSlot& slot, ParentChain& ancestors)
 {
-    if (!_searched) FindBone();
-    GameObject* bone = _target.Get();
+    GameObject* bone = slot.target.Get();
     if (!bone) return;
     Vector3 position;
     Quaternion rotation;
-    Animator* animator = _animator.Get();
-    if (!animator || !animator->BoneWorldPose(_bone, _position, position, rotation))
-        animation_detail::WorldPointAndRotation(bone->GetTransform(), _position, position, rotation);
-    animation_detail::SetWorldPose(GetTransform(), position, rotation * _rotation, ancestors);
+    Animator* animator = slot.animator.Get();
+    if (!animator || !animator->BoneWorldPose(slot.bone, slot.position, position, rotation))
+        WorldPointAndRotation(bone->GetTransform(), slot.position, position, rotation);
+    SetWorldPose(*slot.transform, position, rotation * slot.rotation, ancestors);
 }

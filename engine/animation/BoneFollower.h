@@ -21,8 +21,30 @@
 
 class Animator;
 class AnimationSystem;
+class BoneFollower;
 class Fields;
 class GameObject;
+
+namespace animation_detail {
+
+// What putting one follower on its bone reads, kept apart from the component in one array of the
+// system, so that the walk over every shape of every character streams through memory instead of
+// visiting each component.
+struct FollowerSlot {
+    BoneFollower* follower = nullptr;  // null: a gap left by one that stopped following
+    Transform* transform = nullptr;    // the follower's own
+    Ref<Animator> animator;
+    Ref<GameObject> target;            // the bone's object
+    Vector3 position{0.0f};            // the offset in the bone's frame
+    Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    HumanBodyBones bone = HumanBodyBones::Hips;
+    bool searched = false;             // the animator and the bone were looked for
+};
+
+// Puts the slot's object on its bone.
+void Follow(const FollowerSlot& slot, ParentChain& ancestors);
+
+}  // namespace animation_detail
 
 class BoneFollower : public Component {
 public:
@@ -46,7 +68,10 @@ public:
 private:
     friend class AnimationSystem;
     void FindBone();
-    void Follow(animation_detail::ParentChain& ancestors);
+    // What the system's walk needs of this follower, as it stands.
+    animation_detail::FollowerSlot Slot() const;
+    // Brings the system's copy up to date, while it follows.
+    void Changed();
 
     HumanBodyBones _bone = HumanBodyBones::Hips;
     Vector3 _position{0.0f};

@@ -23,31 +23,70 @@ inline void WorldPointAndRotation(const Transform& t, const Vector3& localPoint,
     rotation = r;
 }
 
-// The ancestors of a transform, nearest first, kept while the objects set one after the other
-// share a parent (the shapes of one skin do): the walk up is then made once for all of them.
-// Valid while no object of the chain changes parent.
+// The frame of a transform's parent, kept while the objects set one after the other share that
+// parent (the shapes of one skin do): the walk up and the composing are then made once for all of
+// them. Setting a child of the parent cannot move the parent, so the frame stays true along such
+// a run. Valid while no object of the chain changes parent or moves otherwise.
 struct ParentChain {
     static constexpr int kMaxDepth = 32;
     const Transform* parent = nullptr;
     const Transform* chain[kMaxDepth];
     int n = -1;  // -1: not read; kMaxDepth + 1: deeper than any character
+    // The parent's world frame, when every scale on the way up is even: then a world pose comes
+    // into the parent's frame in one step.
+    bool even = false;
+    Vector3 position{0.0f};
+    Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float scale = 1.0f;
 };
+
+namespace detail {
+
+inline bool EvenScale(const Vector3& s) { return s.x == s.y && s.y == s.z; }
+
+inline void ReadParentChain(const Transform* parent, ParentChain& ancestors)
+{
+    constexpr int kMaxDepth = ParentChain::kMaxDepth;
+    ancestors.parent = parent;
+    ancestors.n = 0;
+    ancestors.even = true;
+    Vector3 p{0.0f};
+    Quaternion r{1.0f, 0.0f, 0.0f, 0.0f};
+    float s = 1.0f;
+    for (const Transform* a = parent; a; a = a->Parent()) {
+        if (ancestors.n == kMaxDepth) {
+            ancestors.n = kMaxDepth + 1;
+            ancestors.even = false;
+            return;
+        }
+        ancestors.chain[ancestors.n++] = a;
+        if (!EvenScale(a->LocalScale())) ancestors.even = false;
+        // The same composition as WorldPointAndRotation, from the parent's origin up.
+        p = a->LocalPosition() + a->LocalRotation() * (a->LocalScale().x * p);
+        r = a->LocalRotation() * r;
+        s *= a->LocalScale().x;
+    }
+    ancestors.position = p;
+    ancestors.rotation = r;
+    ancestors.scale = s;
+}
+
+}  // namespace detail
 
 // Sets `t`'s local pose so that its world position and rotation are the ones given.
 inline void SetWorldPose(Transform& t, const Vector3& position, const Quaternion& rotation, ParentChain& ancestors)
 {
     constexpr int kMaxDepth = ParentChain::kMaxDepth;
     const Transform* parent = t.Parent();
-    if (ancestors.n < 0 || ancestors.parent != parent) {
-        ancestors.parent = parent;
-        ancestors.n = 0;
-        for (const Transform* a = parent; a; a = a->Parent()) {
-            if (ancestors.n == kMaxDepth) {
-                ancestors.n = kMaxDepth + 1;
-                break;
-            }
-            ancestors.chain[ancestors.n++] = a;
-        }
+    if (ancestors.n < 0 || ancestors.parent != parent) detail::ReadParentChain(parent, ancestors);
+    auto divide = [](float v, float s) { return std::abs(s) > 1e-12f ? v / s : 0.0f; };
+    if (ancestors.even) {
+        Quaternion inverse = glm::conjugate(ancestors.rotation);  // local rotations are kept unit
+        Vector3 p = inverse * (position - ancestors.position);
+        const float s = ancestors.scale;
+        t.SetLocalPosition(Vector3(divide(p.x, s), divide(p.y, s), divide(p.z, s)));
+        t.SetLocalRotation(inverse * rotation);
+        return;
     }
     if (ancestors.n > kMaxDepth) {  // deeper than any character: the general path
         t.SetPosition(position);
@@ -58,10 +97,9 @@ inline void SetWorldPose(Transform& t, const Vector3& position, const Quaternion
     const int n = ancestors.n;
     Vector3 p = position;
     Quaternion r = rotation;
-    auto divide = [](float v, float s) { return std::abs(s) > 1e-12f ? v / s : 0.0f; };
     for (int i = n - 1; i >= 0; --i) {
         const Transform& a = *chain[i];
-        Quaternion inverse = glm::conjugate(a.LocalRotation());  // local rotations are kept unit
+        Quaternion inverse = glm::conjugate(a.LocalRotation());
         p = inverse * (p - a.LocalPosition());
         p = Vector3(divide(p.x, a.LocalScale().x), divide(p.y, a.LocalScale().y), divide(p.z, a.LocalScale().z));
         r = inverse * r;
