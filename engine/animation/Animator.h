@@ -167,9 +167,10 @@ private:
     void SampleState(const Playback& p, float weight, AnimationScratch& scratch);
     void WritePose(const Pose& pose);
     void FireEvents(AnimationScratch& scratch);
-    void RunIKPass();
+    // Both true when they may have moved a bone or the character.
+    bool RunIKPass();
     void ResetIKGoals();
-    void SolveFoot(AvatarIKGoal goal);
+    bool SolveFoot(AvatarIKGoal goal);
 
     void Restart();
     void Bind();

@@ -80,10 +80,11 @@ void Animator::Evaluate(float deltaTime, AnimationScratch& scratch)
             _parameters[static_cast<size_t>(c->curveSlots[i].parameter)].value = scratch.curves[i] / total;
 
     FireEvents(scratch);
+    // The IK goals start from these poses; a pass that moves something makes them again.
+    StoreWorldPoses();
     // An event may have replaced the controller; the IK pass asks again.
     c = Controller();
-    if (c && c->ikPass && IsActiveAndEnabled() && !IsDestroyed()) RunIKPass();
-    StoreWorldPoses();
+    if (c && c->ikPass && IsActiveAndEnabled() && !IsDestroyed() && RunIKPass()) StoreWorldPoses();
 }
 
 // ---------------------------------------------------------------- the state graph

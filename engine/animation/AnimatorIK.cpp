@@ -1,10 +1,13 @@
 // The IK pass of an Animator: goals start where the animation put the feet, OnAnimatorIK on the
-// object's components may move them, then the two-bone solver places each weighted foot.
+// object's components may move them, then the two-bone solver places each weighted foot. A pass
+// in which no component has an OnAnimatorIK and no goal has weight (a crowd of characters that
+// only run) moves nothing, and the world poses of the step stand.
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/TwoBoneIK.h"
 #include "engine/animation/WorldPose.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,38 +55,48 @@ void Animator::ResetIKGoals()
     for (AvatarIKGoal goal : {AvatarIKGoal::LeftFoot, AvatarIKGoal::RightFoot}) {
         IKGoal& g = _goals[GoalIndex(goal)];
         g.positionWeight = g.rotationWeight = 0.0f;
-        GameObject* foot = _bones[BoneIndex(LegOf(goal).foot)].object.Get();
+        const size_t footBone = BoneIndex(LegOf(goal).foot);
+        GameObject* foot = _bones[footBone].object.Get();
         if (!foot) continue;
         Vector3 ankle;
         Quaternion rotation;
-        animation_detail::WorldPointAndRotation(foot->GetTransform(), Vector3(0.0f), ankle, rotation);
+        // The pose of the step just made is known unless the character is scaled unevenly.
+        const WorldBone& known = _world[footBone];
+        if (known.valid && _worldFrame == GetTime().FrameCount()) {
+            ankle = known.position;
+            rotation = known.rotation;
+        } else {
+            animation_detail::WorldPointAndRotation(foot->GetTransform(), Vector3(0.0f), ankle, rotation);
+        }
         g.position = ankle + rotation * g.soleOffset;
         g.rotation = rotation * glm::inverse(g.restRelative);
     }
 }
 
-void Animator::RunIKPass()
+bool Animator::RunIKPass()
 {
     ResetIKGoals();
     GameObject& object = GetGameObject();
+    bool hooked = false;
     // By index: a component may add others while it runs.
     for (size_t i = 0; i < object.Components().size(); ++i) {
         Component* component = object.Components()[i].get();
-        if (!component->IsDestroyed() && component->IsActiveAndEnabled()) component->OnAnimatorIK(0);
+        if (!component->IsDestroyed() && component->IsActiveAndEnabled()) hooked = component->CallAnimatorIK(0) || hooked;
     }
-    SolveFoot(AvatarIKGoal::LeftFoot);
-    SolveFoot(AvatarIKGoal::RightFoot);
+    const bool left = SolveFoot(AvatarIKGoal::LeftFoot);
+    const bool right = SolveFoot(AvatarIKGoal::RightFoot);
+    return hooked || left || right;
 }
 
-void Animator::SolveFoot(AvatarIKGoal goal)
+bool Animator::SolveFoot(AvatarIKGoal goal)
 {
     const IKGoal& g = _goals[GoalIndex(goal)];
-    if (g.positionWeight <= 0.0f && g.rotationWeight <= 0.0f) return;
+    if (g.positionWeight <= 0.0f && g.rotationWeight <= 0.0f) return false;
     Leg leg = LegOf(goal);
     GameObject* upper = _bones[BoneIndex(leg.upper)].object.Get();
     GameObject* lower = _bones[BoneIndex(leg.lower)].object.Get();
     GameObject* foot = _bones[BoneIndex(leg.foot)].object.Get();
-    if (!upper || !lower || !foot) return;
+    if (!upper || !lower || !foot) return false;
     Transform& upperT = upper->GetTransform();
     Transform& lowerT = lower->GetTransform();
     Transform& footT = foot->GetTransform();
@@ -118,4 +131,5 @@ void Animator::SolveFoot(AvatarIKGoal goal)
         lowerT.SetRotation(lowerNew);
         footT.SetRotation(footRotation);
     }
+    return true;
 }

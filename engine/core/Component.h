@@ -49,9 +49,18 @@ public:
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnCollisionEnter(Collision&) {}
-    virtual void OnAnimatorIK(int /*layer*/) {}
+    virtual void OnAnimatorIK(int /*layer*/) { _passesUnused |= kAnimatorIKHook; }
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+
+    // Calls OnAnimatorIK. False when the type has no OnAnimatorIK of its own (found out at the
+    // first call and not called again), so the animator knows the call changed nothing.
+    bool CallAnimatorIK(int layer)
+    {
+        if (_passesUnused & kAnimatorIKHook) return false;
+        OnAnimatorIK(layer);
+        return !(_passesUnused & kAnimatorIKHook);
+    }
 
     // Routines owned by this component; they stop when it is destroyed.
     RoutineId StartRoutine(Routine routine);
@@ -104,7 +113,7 @@ private:
     void CancelInvokeRaw(Thunk thunk, const void* method, size_t size);
     bool IsInvokingRaw(Thunk thunk, const void* method, size_t size) const;
 
-    static constexpr unsigned char kFixedUpdatePass = 1, kUpdatePass = 2, kLateUpdatePass = 4;
+    static constexpr unsigned char kFixedUpdatePass = 1, kUpdatePass = 2, kLateUpdatePass = 4, kAnimatorIKHook = 8;
 
     GameObject* _gameObject = nullptr;
     const HandleTable* _handles = nullptr;
@@ -116,5 +125,5 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _destroyed = false;
-    unsigned char _passesUnused = 0;  // the passes whose hook is Component's own
+    unsigned char _passesUnused = 0;  // the passes (and hooks) whose hook is Component's own
 };

@@ -195,6 +195,42 @@ TEST_F(FootGoals, AWeightedGoalPlantsTheSoleWithTheKneeForward)
     EXPECT_FLOAT_EQ(a.GetIKPositionWeight(AvatarIKGoal::RightFoot), 0.0f);
 }
 
+TEST_F(FootGoals, ShapesStandWhereTheIKPassLeftTheBones)
+{
+    // Whatever the pass moves, a goal's leg or the whole character, the shapes that follow the
+    // bones are put where the bones ended up, not where the animation had them.
+    struct Case {
+        const char* name;
+        std::function<void(Animator&)> onIK;
+    };
+    const Case cases[] = {
+        {"a weighted foot goal",
+         [](Animator& a) {
+             a.SetIKPosition(AvatarIKGoal::LeftFoot, a.GetIKPosition(AvatarIKGoal::LeftFoot) + Vector3(0.1f, 0.15f, 0.2f));
+             a.SetIKPositionWeight(AvatarIKGoal::LeftFoot, 1.0f);
+         }},
+        {"the character moved", [](Animator& a) { a.GetTransform().SetPosition({-2.0f, 0.5f, 4.0f}); }},
+        {"nothing", nullptr},
+    };
+    for (const Case& c : cases) {
+        GameObject& model = MakeHumanoid(c.name);
+        model.GetTransform().SetPosition({1.0f, 0.0f, 0.0f});
+        GameObject& skin = world.CreateObject("Skin", &model);
+        GameObject& shoe = world.CreateObject("Shoe", &skin);
+        auto& follower = shoe.AddComponent<BoneFollower>();
+        follower.SetBone(HumanBodyBones::LeftFoot);
+        follower.SetOffset({0.0f, -0.05f, 0.04f}, math::Identity());
+        model.AddComponent<GoalSetter>().onIK = c.onIK;
+        AddAnimator(model, controller);
+        Frame();
+        const Transform& foot = BoneOf(model, HumanBodyBones::LeftFoot);
+        ExpectNear(shoe.GetTransform().Position(), foot.TransformPoint({0.0f, -0.05f, 0.04f}), 1e-4f, c.name);
+        EXPECT_NEAR(AngleBetween(shoe.GetTransform().Rotation(), foot.Rotation()), 0.0f, 0.05f) << c.name;
+        world.Destroy(model);
+        Frame();
+    }
+}
+
 TEST_F(FootGoals, WithoutTheIKPassNoComponentIsAskedAndNoGoalIsApplied)
 {
     GameObject& model = MakeHumanoid();
