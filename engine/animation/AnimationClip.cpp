@@ -61,11 +61,9 @@ T Hermite(const T& p0, const T& p1, const T& p2, const T& p3, const Segment& g)
 Vector4 AsVector(const Quaternion& q) { return Vector4(q.x, q.y, q.z, q.w); }
 Vector4 Near(const Vector4& v, const Vector4& to) { return glm::dot(v, to) < 0.0f ? -v : v; }
 
-Quaternion SampleRotation(const RotationTrack& track, float t, bool loop, float length, KeyInterpolation mode)
+Quaternion SampleRotation(const RotationTrack& track, const Segment& g, KeyInterpolation mode)
 {
     const auto& v = track.values;
-    if (v.size() == 1) return v[0];
-    Segment g = FindSegment(track.times, t, loop, length);
     Vector4 p1 = AsVector(v[static_cast<size_t>(g.index[1])]);
     Vector4 p2 = Near(AsVector(v[static_cast<size_t>(g.index[2])]), p1);
     Vector4 r;
@@ -82,11 +80,9 @@ Quaternion SampleRotation(const RotationTrack& track, float t, bool loop, float 
     return Quaternion(r.w, r.x, r.y, r.z);
 }
 
-Vector3 SampleOffset(const OffsetTrack& track, float t, bool loop, float length, KeyInterpolation mode)
+Vector3 SampleOffset(const OffsetTrack& track, const Segment& g, KeyInterpolation mode)
 {
     const auto& v = track.values;
-    if (v.size() == 1) return v[0];
-    Segment g = FindSegment(track.times, t, loop, length);
     const Vector3& p1 = v[static_cast<size_t>(g.index[1])];
     const Vector3& p2 = v[static_cast<size_t>(g.index[2])];
     if (mode == KeyInterpolation::Linear) return p1 + (p2 - p1) * g.s;
@@ -112,13 +108,46 @@ float ClipLocalTime(const AnimationClip& clip, double time)
     return static_cast<float>(std::clamp(time, 0.0, static_cast<double>(clip.length)));
 }
 
+bool AnimationClip::KeyTimesShared() const
+{
+    const std::vector<float>* first = nullptr;
+    auto same = [&](const std::vector<float>& times) {
+        if (times.size() < 2) return true;  // a single key needs no search
+        if (!first) first = &times;
+        return times == *first;
+    };
+    for (const RotationTrack& track : rotations)
+        if (!same(track.times)) return false;
+    return same(hips.times);
+}
+
 void SampleClip(const AnimationClip& clip, float time, Pose& out)
 {
     out.SetRest();
-    for (const RotationTrack& track : clip.rotations)
-        if (!track.values.empty())
-            out.rotations[BoneIndex(track.bone)] = SampleRotation(track, time, clip.loop, clip.length, clip.interpolation);
-    if (!clip.hips.values.empty()) out.hipsOffset = SampleOffset(clip.hips, time, clip.loop, clip.length, clip.interpolation);
+    // With shared key times, the segment found for the first track that needs one serves all.
+    Segment shared{};
+    bool found = false;
+    auto segment = [&](const std::vector<float>& times) {
+        if (!clip.sharedKeyTimes) return FindSegment(times, time, clip.loop, clip.length);
+        if (!found) {
+            shared = FindSegment(times, time, clip.loop, clip.length);
+            found = true;
+        }
+        return shared;
+    };
+    for (const RotationTrack& track : clip.rotations) {
+        const size_t keys = track.values.size();
+        Quaternion& rotation = out.rotations[BoneIndex(track.bone)];
+        if (keys == 1)
+            rotation = track.values[0];
+        else if (keys > 1)
+            rotation = SampleRotation(track, segment(track.times), clip.interpolation);
+    }
+    const size_t hipsKeys = clip.hips.values.size();
+    if (hipsKeys == 1)
+        out.hipsOffset = clip.hips.values[0];
+    else if (hipsKeys > 1)
+        out.hipsOffset = SampleOffset(clip.hips, segment(clip.hips.times), clip.interpolation);
 }
 
 float SampleCurve(const AnimationClip& clip, const FloatCurve& curve, float time)

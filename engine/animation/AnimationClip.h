@@ -54,6 +54,12 @@ public:
     OffsetTrack hips;                      // empty: the hips stay at rest
     std::vector<FloatCurve> curves;        // always sampled linearly, so a weight never overshoots
     std::vector<AnimationEventKey> events; // sorted by time, each in [0, length]
+    // Whether every rotation track with more than one key, and the hips, are keyed at the same
+    // times (clips made by the tools are): one search of the keys then serves the whole pose.
+    // Worked out by KeyTimesShared() when a clip is read; false is always safe.
+    bool sharedKeyTimes = false;
+
+    bool KeyTimesShared() const;
 
     // Index into `curves`, or -1.
     int FindCurve(std::string_view curveName) const;

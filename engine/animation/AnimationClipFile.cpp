@@ -253,5 +253,6 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& json, std::st
                              [](const AnimationEventKey& a, const AnimationEventKey& b) { return a.time < b.time; });
         }
     }
+    clip->sharedKeyTimes = clip->KeyTimesShared();
     return clip;
 }

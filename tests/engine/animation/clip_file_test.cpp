@@ -55,6 +55,56 @@ TEST_F(ClipFiles, AClipPlayedOnceHoldsItsEndsAndLinearKeysMoveEvenly)
     EXPECT_EQ(clip->FindCurve("Missing"), -1);
 }
 
+TEST_F(ClipFiles, EachTrackIsSampledAtItsOwnKeysWhetherOrNotTheTracksShareThem)
+{
+    // A pose of several tracks must be the poses of each track alone, when the tracks share their
+    // key times (one search serves them all) and when they do not.
+    struct Case {
+        const char* name;
+        const char* legKeys;
+        const char* armKeys;
+        const char* hipsKeys;
+        bool shared;
+    };
+    const Case cases[] = {
+        {"shared", "[0, 0, 0, 0], [0.4, 40, 0, 0], [1, 10, 0, 0]", "[0, 0, 0, 0], [0.4, 0, 0, 30], [1, 0, 0, 60]",
+         "[0, 0, 0, 0], [0.4, 0, 0.1, 0], [1, 0, 0.3, 0]", true},
+        {"arm keyed apart", "[0, 0, 0, 0], [0.4, 40, 0, 0], [1, 10, 0, 0]", "[0, 0, 0, 0], [0.7, 0, 0, 30], [1, 0, 0, 60]",
+         "[0, 0, 0, 0], [0.4, 0, 0.1, 0], [1, 0, 0.3, 0]", false},
+        {"hips keyed apart", "[0, 0, 0, 0], [0.4, 40, 0, 0], [1, 10, 0, 0]", "[0, 0, 0, 0], [0.4, 0, 0, 30], [1, 0, 0, 60]",
+         "[0, 0, 0, 0], [0.2, 0, 0.1, 0], [0.5, 0, 0.2, 0], [1, 0, 0.3, 0]", false},
+        {"one arm key", "[0, 0, 0, 0], [0.4, 40, 0, 0], [1, 10, 0, 0]", "[0.3, 0, 0, 30]",
+         "[0, 0, 0, 0], [0.4, 0, 0.1, 0], [1, 0, 0.3, 0]", true},
+    };
+    for (const Case& c : cases) {
+        for (const char* mode : {"linear", "smooth"}) {
+            const std::string head = std::string(R"({"length": 1, "loop": false, "interpolation": ")") + mode + "\", ";
+            auto whole = AddClip(std::string(c.name) + mode, head + R"("bones": {"LeftUpperLeg": [)" + c.legKeys +
+                                                                 R"(], "RightUpperArm": [)" + c.armKeys + R"(]}, "hips": [)" +
+                                                                 c.hipsKeys + "]}");
+            auto leg = AddClip(std::string(c.name) + mode + " leg", head + R"("bones": {"LeftUpperLeg": [)" + c.legKeys + "]}}");
+            auto arm = AddClip(std::string(c.name) + mode + " arm", head + R"("bones": {"RightUpperArm": [)" + c.armKeys + "]}}");
+            auto hips = AddClip(std::string(c.name) + mode + " hips", head + R"("hips": [)" + c.hipsKeys + "]}");
+            EXPECT_EQ(whole->sharedKeyTimes, c.shared) << c.name;
+            for (float t : {0.0f, 0.1f, 0.3f, 0.55f, 0.8f, 1.0f}) {
+                Pose all, alone;
+                SampleClip(*whole, t, all);
+                SampleClip(*leg, t, alone);
+                const size_t legBone = BoneIndex(HumanBodyBones::LeftUpperLeg), armBone = BoneIndex(HumanBodyBones::RightUpperArm);
+                // The same rotation: a dot product of one (an angle near zero is lost to rounding).
+                EXPECT_NEAR(std::abs(glm::dot(all.rotations[legBone], alone.rotations[legBone])), 1.0f, 1e-6f)
+                    << c.name << " " << mode << " " << t;
+                SampleClip(*arm, t, alone);
+                EXPECT_NEAR(std::abs(glm::dot(all.rotations[armBone], alone.rotations[armBone])), 1.0f, 1e-6f)
+                    << c.name << " " << mode << " " << t;
+                SampleClip(*hips, t, alone);
+                ExpectNear(all.hipsOffset, alone.hipsOffset, 1e-6f, c.name);
+            }
+        }
+    }
+    EXPECT_EQ(log.Warnings(), 0);
+}
+
 struct BrokenClip {
     const char* json;
     const char* warning;
