@@ -54,6 +54,8 @@ bool RenderTexture::Bind()
         return false;
     }
     glViewport(0, 0, _width, _height);
+    // Whoever binds it may draw: what it shows counts as changed.
+    _colour->MarkChanged();
     return true;
 }
 

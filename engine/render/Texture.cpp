@@ -20,12 +20,17 @@ void CopyFlipped(std::vector<uint8_t>& out, int width, int height, const uint8_t
 
 const uint8_t kWhite[4] = {255, 255, 255, 255};
 
+uint64_t gLastContentStamp = 0;  // main thread only, as every texture is
+
 }  // namespace
 
 Texture::Texture(Private, int width, int height, Filter filter)
     : _width(width < 1 ? 1 : width), _height(height < 1 ? 1 : height), _filter(filter)
 {
+    MarkChanged();
 }
+
+void Texture::MarkChanged() { _contentStamp = ++gLastContentStamp; }
 
 Texture::~Texture() { Release(); }
 
@@ -62,6 +67,7 @@ void Texture::SetPixels(int width, int height, const uint8_t* rgba)
     _height = height;
     CopyFlipped(_pixels, width, height, rgba);
     _dirty = true;
+    MarkChanged();
 }
 
 unsigned Texture::GlId()

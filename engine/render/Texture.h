@@ -50,6 +50,9 @@ public:
 
     // The GL texture name, uploading first when needed. 0 when no GL context exists.
     unsigned GlId();
+    // Changes whenever what the texture shows may have changed (new pixels, a render target bound
+    // for drawing); no two textures ever share a value, so (texture, stamp) names one picture.
+    uint64_t ContentStamp() const { return _contentStamp; }
 
 private:
     friend class RenderTexture;
@@ -60,6 +63,7 @@ public:
 
 private:
     void Release();
+    void MarkChanged();
 
     int _width = 1;
     int _height = 1;
@@ -70,4 +74,5 @@ private:
     std::vector<uint8_t> _pixels;
     unsigned _id = 0;
     uint64_t _generation = 0;
+    uint64_t _contentStamp = 0;
 };

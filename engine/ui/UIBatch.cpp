@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 Vector4 Params(UIVertexKind kind, float a, float b)
@@ -89,6 +90,24 @@ void UIBatch::Build(const std::vector<UIElement>& elements, UISystem& ui, size_t
     Order();
 }
 
+bool UIBatch::DrawsTheSameAs(const UIBatch& other) const
+{
+    auto sameBytes = [](const auto& a, const auto& b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+    };
+    if (_calls.size() != other._calls.size() || !sameBytes(_vertices, other._vertices) ||
+        !sameBytes(_indices, other._indices))
+        return false;
+    for (size_t i = 0; i < _calls.size(); ++i) {
+        const UIDrawCall& a = _calls[i];
+        const UIDrawCall& b = other._calls[i];
+        if (a.shader != b.shader || a.texture != b.texture || a.textureStamp != b.textureStamp || a.grey != b.grey ||
+            a.firstIndex != b.firstIndex || a.indexCount != b.indexCount)
+            return false;
+    }
+    return true;
+}
+
 void UIBatch::BeginPiece(UIShader shader, Texture* texture, bool grey)
 {
     _pieces.push_back({shader, texture, grey, static_cast<uint32_t>(_vertices.size()), 0, Vector2(INFINITY),
@@ -137,7 +156,8 @@ void UIBatch::Order()
         const Piece& p = _pieces[i];
         const UIDrawCall* last = _calls.empty() ? nullptr : &_calls.back();
         if (!last || last->shader != p.shader || last->texture != p.texture || last->grey != p.grey)
-            _calls.push_back({p.shader, p.texture, p.grey, static_cast<uint32_t>(_indices.size()), 0});
+            _calls.push_back({p.shader, p.texture, p.texture ? p.texture->ContentStamp() : 0, p.grey,
+                              static_cast<uint32_t>(_indices.size()), 0});
         for (uint32_t k = 0; k < p.quads; ++k) {
             uint32_t base = p.firstVertex + 4 * k;
             for (uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u}) _indices.push_back(base + corner);

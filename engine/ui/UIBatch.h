@@ -44,6 +44,7 @@ inline constexpr int kUIShaderCount = 5;
 struct UIDrawCall {
     UIShader shader = UIShader::Plain;
     Texture* texture = nullptr;  // the picture, for the shaders that show one
+    uint64_t textureStamp = 0;   // what the picture showed when the batch was built
     bool grey = false;           // drawn in shades of grey (a disabled control)
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
@@ -57,6 +58,9 @@ public:
     const std::vector<UIVertex>& Vertices() const { return _vertices; }
     const std::vector<uint32_t>& Indices() const { return _indices; }
     const std::vector<UIDrawCall>& DrawCalls() const { return _calls; }
+    // Whether drawing this batch gives exactly the picture `other` gave: the same vertices, the
+    // same calls and pictures whose content has not changed since.
+    bool DrawsTheSameAs(const UIBatch& other) const;
 
 private:
     // The quads of one element's picture or text: vertices [firstVertex, firstVertex + 4 * quads).

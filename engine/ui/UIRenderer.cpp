@@ -12,6 +12,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -23,15 +24,33 @@ void UIRenderer::Release()
 {
     if (gpu::HasContext() && _generation == gpu::ContextGeneration()) {
         for (ShaderProgram& program : _programs) program.Release();
-        if (_vao) glDeleteVertexArrays(1, &_vao);
-        if (_vbo) glDeleteBuffers(1, &_vbo);
-        if (_ebo) glDeleteBuffers(1, &_ebo);
-        if (_atlasTexture) glDeleteTextures(1, &_atlasTexture);
+        _pictureProgram.Release();
+        unsigned arrays[] = {_vao, _pictureVao};
+        unsigned buffers[] = {_vbo, _ebo, _pictureVbo, _pictureEbo};
+        unsigned textures[] = {_atlasTexture, _pictureTexture};
+        for (unsigned a : arrays)
+            if (a) glDeleteVertexArrays(1, &a);
+        for (unsigned b : buffers)
+            if (b) glDeleteBuffers(1, &b);
+        for (unsigned t : textures)
+            if (t) glDeleteTextures(1, &t);
+        if (_pictureFramebuffer) glDeleteFramebuffers(1, &_pictureFramebuffer);
     }
+    ForgetGpuObjects();
+}
+
+// The names only; their context has them, or took them along.
+void UIRenderer::ForgetGpuObjects()
+{
     for (ShaderProgram& program : _programs) program.Abandon();
+    _pictureProgram.Abandon();
     _vao = _vbo = _ebo = _atlasTexture = 0;
     _vboBytes = _eboBytes = 0;
     _atlasGeneration = 0;
+    _pictureFramebuffer = _pictureTexture = _pictureVao = _pictureVbo = _pictureEbo = 0;
+    _pictureWidth = _pictureHeight = 0;
+    _pictureValid = false;
+    _havePrevious = false;
 }
 
 bool UIRenderer::EnsureGpuObjects()
@@ -39,10 +58,7 @@ bool UIRenderer::EnsureGpuObjects()
     if (!gpu::HasContext()) return false;
     if (_generation != gpu::ContextGeneration()) {
         // The old context took its objects with it.
-        for (ShaderProgram& program : _programs) program.Abandon();
-        _vao = _vbo = _ebo = _atlasTexture = 0;
-        _vboBytes = _eboBytes = 0;
-        _atlasGeneration = 0;
+        ForgetGpuObjects();
         _failed = false;
         _generation = gpu::ContextGeneration();
     }
@@ -57,23 +73,40 @@ bool UIRenderer::EnsureGpuObjects()
         }
         _screenUniforms[i] = _programs[i].Location("uScreen");
     }
+    Log& log = _ui.GetWorld().GetLog();
+    if (!_pictureProgram.Build("UI picture", ui_shaders::kPictureVertex, ui_shaders::kPictureFragment, log)) {
+        log.Warning("UI: the shaders cannot be built; the UI is not drawn");
+        _failed = true;
+        return false;
+    }
+    glUseProgram(_pictureProgram.Id());
+    glUniform1i(_pictureProgram.Location("uPicture"), 0);
+    _pictureScreenUniform = _pictureProgram.Location("uScreen");
 
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glGenBuffers(1, &_ebo);
-    glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
-    auto attribute = [](GLuint index, GLint size, size_t offset) {
-        glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<const void*>(offset));
+    glGenVertexArrays(1, &_pictureVao);
+    glGenBuffers(1, &_pictureVbo);
+    glGenBuffers(1, &_pictureEbo);
+    auto describe = [](unsigned vao, unsigned vbo, unsigned ebo) {
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+        auto attribute = [](GLuint index, GLint size, size_t offset) {
+            glEnableVertexAttribArray(index);
+            glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                                  reinterpret_cast<const void*>(offset));
+        };
+        attribute(0, 2, offsetof(UIVertex, position));
+        attribute(1, 2, offsetof(UIVertex, uv));
+        attribute(2, 4, offsetof(UIVertex, color));
+        attribute(3, 4, offsetof(UIVertex, outline));
+        attribute(4, 4, offsetof(UIVertex, shape));
+        attribute(5, 4, offsetof(UIVertex, params));
     };
-    attribute(0, 2, offsetof(UIVertex, position));
-    attribute(1, 2, offsetof(UIVertex, uv));
-    attribute(2, 4, offsetof(UIVertex, color));
-    attribute(3, 4, offsetof(UIVertex, outline));
-    attribute(4, 4, offsetof(UIVertex, shape));
-    attribute(5, 4, offsetof(UIVertex, params));
+    describe(_vao, _vbo, _ebo);
+    describe(_pictureVao, _pictureVbo, _pictureEbo);
     glBindVertexArray(0);
 
     glGenTextures(1, &_atlasTexture);
@@ -128,25 +161,100 @@ void UIRenderer::UploadAtlas()
 
 void UIRenderer::Draw(const std::vector<UIElement>& elements, int framebufferWidth, int framebufferHeight)
 {
+    _lastFromPicture = false;
     // What an opaque full-screen panel hides is not drawn at all, and the panel itself, one colour
     // over every pixel, is a clear: no fragment of it needs shading.
     size_t cover = LastScreenCover(elements, float(framebufferWidth), float(framebufferHeight));
     bool clearCover = cover < elements.size() && !elements[cover].image->DrawnGrey() && !elements[cover].text;
+    std::swap(_batch, _previous);
     _batch.Build(elements, _ui, cover < elements.size() ? cover + (clearCover ? 1 : 0) : 0);
     if (framebufferWidth <= 0 || framebufferHeight <= 0) return;
-    if (clearCover && gpu::HasContext()) {
-        Vector4 c = elements[cover].image->DrawColor();
-        glClearColor(c.r, c.g, c.b, 1.0f);
+
+    FrameKey key{framebufferWidth, framebufferHeight, clearCover,
+                 clearCover ? elements[cover].image->DrawColor() : Vector4(0.0f), _ui.Atlas().Generation()};
+    const GlyphAtlas& atlas = _ui.Atlas();
+    const bool repeats = _havePrevious && key == _previousKey && atlas.DirtyFirstRow() > atlas.DirtyLastRow() &&
+                         _batch.DrawsTheSameAs(_previous);
+    _previousKey = key;
+    _havePrevious = true;
+    if (!repeats) _pictureValid = false;
+
+    const bool anything = !_batch.Indices().empty();
+    if (!gpu::HasContext() || (!anything && !clearCover)) return;
+    if (!anything || !EnsureGpuObjects()) {
+        if (clearCover) {
+            glClearColor(key.clearColor.r, key.clearColor.g, key.clearColor.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        return;
+    }
+
+    if (repeats && !_pictureValid && EnsurePicture(framebufferWidth, framebufferHeight)) {
+        // The second frame alike: draw it once more, into the picture kept from now on.
+        GLint screen = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+        glBindFramebuffer(GL_FRAMEBUFFER, _pictureFramebuffer);
+        if (clearCover)
+            glClearColor(key.clearColor.r, key.clearColor.g, key.clearColor.b, 1.0f);
+        else
+            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        DrawBatch(framebufferWidth, framebufferHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+        BuildPictureQuads(framebufferWidth, framebufferHeight);
+        _pictureOpaque = clearCover;
+        _pictureClearColor = key.clearColor;
+        _pictureValid = true;
+    }
+    if (_pictureValid) {
+        DrawPicture(framebufferWidth, framebufferHeight);
+        _lastFromPicture = true;
+        return;
+    }
+    if (clearCover) {
+        glClearColor(key.clearColor.r, key.clearColor.g, key.clearColor.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    if (_batch.Indices().empty()) return;
-    if (!EnsureGpuObjects()) return;
+    DrawBatch(framebufferWidth, framebufferHeight);
+}
 
+namespace {
+void SetOverlayState()
+{
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
+}
+
+void RestoreState()
+{
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+// Grows a buffer bound to `target` by doubling and refills it in place, so steady frames
+// reallocate nothing.
+void Fill(GLenum target, size_t& capacity, const void* data, size_t bytes)
+{
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+}  // namespace
+
+void UIRenderer::DrawBatch(int framebufferWidth, int framebufferHeight)
+{
+    SetOverlayState();
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     UploadAtlas();
@@ -154,19 +262,8 @@ void UIRenderer::Draw(const std::vector<UIElement>& elements, int framebufferWid
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
-    size_t vertexBytes = _batch.Vertices().size() * sizeof(UIVertex);
-    size_t indexBytes = _batch.Indices().size() * sizeof(uint32_t);
-    // Grow the buffers by doubling and refill them in place, so steady frames reallocate nothing.
-    if (vertexBytes > _vboBytes) {
-        _vboBytes = std::max(vertexBytes, _vboBytes * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vboBytes), nullptr, GL_DYNAMIC_DRAW);
-    }
-    if (indexBytes > _eboBytes) {
-        _eboBytes = std::max(indexBytes, _eboBytes * 2);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_eboBytes), nullptr, GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), _batch.Vertices().data());
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), _batch.Indices().data());
+    Fill(GL_ARRAY_BUFFER, _vboBytes, _batch.Vertices().data(), _batch.Vertices().size() * sizeof(UIVertex));
+    Fill(GL_ELEMENT_ARRAY_BUFFER, _eboBytes, _batch.Indices().data(), _batch.Indices().size() * sizeof(uint32_t));
 
     // The screen size goes to each program once per frame, before its first call.
     bool sized[kProgramCount] = {};
@@ -195,13 +292,112 @@ void UIRenderer::Draw(const std::vector<UIElement>& elements, int framebufferWid
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<size_t>(call.firstIndex) * sizeof(uint32_t)));
     }
+    RestoreState();
+}
 
+bool UIRenderer::EnsurePicture(int width, int height)
+{
+    if (_pictureFramebuffer && width == _pictureWidth && height == _pictureHeight) return true;
+    if (!_pictureTexture) glGenTextures(1, &_pictureTexture);
+    if (!_pictureFramebuffer) glGenFramebuffers(1, &_pictureFramebuffer);
+    glBindTexture(GL_TEXTURE_2D, _pictureTexture);
+    // Laid over the screen pixel for pixel.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    GLint screen = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+    glBindFramebuffer(GL_FRAMEBUFFER, _pictureFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _pictureTexture, 0);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+    if (!complete) {
+        // Drawn directly every frame instead.
+        glDeleteFramebuffers(1, &_pictureFramebuffer);
+        _pictureFramebuffer = 0;
+        return false;
+    }
+    _pictureWidth = width;
+    _pictureHeight = height;
+    return true;
+}
+
+void UIRenderer::BuildPictureQuads(int width, int height)
+{
+    constexpr int kTile = 32;
+    const int columns = (width + kTile - 1) / kTile;
+    const int rows = (height + kTile - 1) / kTile;
+    _touchedTiles.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
+    const std::vector<UIVertex>& vertices = _batch.Vertices();
+    for (size_t q = 0; q + 3 < vertices.size(); q += 4) {
+        Vector2 min = vertices[q].position, max = min;
+        for (size_t k = 1; k < 4; ++k) {
+            min = glm::min(min, vertices[q + k].position);
+            max = glm::max(max, vertices[q + k].position);
+        }
+        const int x0 = std::clamp(static_cast<int>(std::floor(min.x)) / kTile, 0, columns - 1);
+        const int x1 = std::clamp(static_cast<int>(std::ceil(max.x)) / kTile, 0, columns - 1);
+        const int y0 = std::clamp(static_cast<int>(std::floor(min.y)) / kTile, 0, rows - 1);
+        const int y1 = std::clamp(static_cast<int>(std::ceil(max.y)) / kTile, 0, rows - 1);
+        if (max.x < 0.0f || max.y < 0.0f || min.x > float(width) || min.y > float(height)) continue;
+        for (int y = y0; y <= y1; ++y)
+            std::fill_n(_touchedTiles.begin() + y * columns + x0, x1 - x0 + 1, uint8_t(1));
+    }
+    // One quad per run of touched tiles along a row; the picture's texel centres land on the
+    // screen's pixel centres.
+    _pictureVertices.clear();
+    _pictureIndices.clear();
+    const Vector2 size(static_cast<float>(width), static_cast<float>(height));
+    const Vector4 white(1.0f), none(0.0f);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns;) {
+            if (!_touchedTiles[size_t(y * columns + x)]) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < columns && _touchedTiles[size_t(y * columns + end)]) ++end;
+            Vector2 min(float(x * kTile), float(y * kTile));
+            Vector2 max = glm::min(Vector2(float(end * kTile), float((y + 1) * kTile)), size);
+            const uint32_t base = static_cast<uint32_t>(_pictureVertices.size());
+            for (Vector2 corner : {min, Vector2(max.x, min.y), max, Vector2(min.x, max.y)})
+                _pictureVertices.push_back({corner, corner / size, white, none, none, none});
+            for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) _pictureIndices.push_back(base + i);
+            x = end;
+        }
+    glBindVertexArray(_pictureVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _pictureVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_pictureVertices.size() * sizeof(UIVertex)),
+                 _pictureVertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _pictureEbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_pictureIndices.size() * sizeof(uint32_t)),
+                 _pictureIndices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
-    glUseProgram(0);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void UIRenderer::DrawPicture(int framebufferWidth, int framebufferHeight)
+{
+    if (_pictureOpaque) {
+        // Under a clear cover the picture is opaque: the cover's clear, then the tiles copied.
+        glClearColor(_pictureClearColor.r, _pictureClearColor.g, _pictureClearColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (_pictureIndices.empty()) return;
+    SetOverlayState();
+    // The picture holds colours already multiplied by their cover.
+    if (_pictureOpaque)
+        glDisable(GL_BLEND);
+    else
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(_pictureProgram.Id());
+    glUniform2f(_pictureScreenUniform, static_cast<float>(framebufferWidth), static_cast<float>(framebufferHeight));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
+    glBindTexture(GL_TEXTURE_2D, _pictureTexture);
+    glBindVertexArray(_pictureVao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_pictureIndices.size()), GL_UNSIGNED_INT, nullptr);
+    RestoreState();
 }

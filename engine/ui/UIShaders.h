@@ -88,4 +88,24 @@ void main()
 }
 )";
 
+// The kept picture of the UI laid over the screen pixel for pixel (see UIRenderer): one fetch, no
+// filtering and nothing interpolated, the least the software renderer can do per pixel.
+inline constexpr const char* kPictureVertex = R"(
+layout(location = 0) in vec2 aPosition;
+uniform vec2 uScreen;
+void main()
+{
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kPictureFragment = R"(
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main()
+{
+    fragColor = texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
 }  // namespace ui_shaders

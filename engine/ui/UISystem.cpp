@@ -289,3 +289,5 @@ void UISystem::DrawOverlay(int framebufferWidth, int framebufferHeight)
 }
 
 int UISystem::LastDrawCalls() const { return _drawer ? static_cast<int>(_drawer->LastBatch().DrawCalls().size()) : 0; }
+
+bool UISystem::LastDrawnFromPicture() const { return _drawer && _drawer->LastDrawnFromPicture(); }

@@ -92,6 +92,9 @@ public:
     World& GetWorld() { return _world; }
     // The draw calls of the last UI frame drawn (0 before the first).
     int LastDrawCalls() const;
+    // Whether the last UI frame was laid over the scene from the picture kept of it (see
+    // UIRenderer): the UI drew what it drew the frame before.
+    bool LastDrawnFromPicture() const;
 
 private:
     struct Press {
