@@ -11,6 +11,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SceneDrawer.h"
+#include "engine/render/StillScene.h"
 #include "engine/render/VirtualCamera.h"
 
 #include <epoxy/gl.h>
@@ -43,7 +44,7 @@ SceneLook ResolveLook(const RenderSettings* settings)
 
 }  // namespace
 
-Renderer::Renderer(World& world) : _world(world)
+Renderer::Renderer(World& world) : _world(world), _still(std::make_unique<StillScene>())
 {
     // Components that were enabled before the Renderer existed register now.
     for (const auto& object : world.Objects()) {
@@ -230,8 +231,7 @@ void Renderer::DrawFrame()
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         --firstOverlay;  // the hiding one still draws
     } else if (Camera* main = MainCamera()) {
-        _drawer->Draw(MakeView(*main, framebuffer, width, height), _meshes, MainLight(), ResolveLook(Settings()),
-                      _stats, &_particles);
+        DrawMainView(MakeView(*main, framebuffer, width, height));
     } else {
         // No camera: an empty sky-coloured screen under the overlays.
         SceneLook look = ResolveLook(Settings());
@@ -251,6 +251,43 @@ void Renderer::DrawFrame()
     // By index: an overlay may register another one while drawing.
     for (size_t i = firstOverlay; i < _overlays.size(); ++i) _overlays[i]->DrawOverlay(width, height);
     glDepthMask(GL_TRUE);
+}
+
+void Renderer::DrawMainView(const ViewRequest& view)
+{
+    const SceneLook look = ResolveLook(Settings());
+    const bool repeats = _still->Repeats(view, look, MainLight(), _meshes, _particles.Count() > 0);
+    if (_keptGeneration != gpu::ContextGeneration()) _sceneKept = false;
+    if (!repeats) _sceneKept = false;
+    if (repeats && !_sceneKept) {
+        // The second frame alike: drawn once more into a picture that stands in for the scene
+        // until something in it changes.
+        if (!_keptScene || _keptScene->Width() != view.width || _keptScene->Height() != view.height)
+            _keptScene = RenderTexture::Create(view.width, view.height);
+        if (_keptScene->Bind()) {
+            GLint kept = 0;
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &kept);
+            ViewRequest into = view;
+            into.framebuffer = unsigned(kept);
+            _sceneKept = _drawer->Draw(into, _meshes, MainLight(), look, _stats, &_particles);
+            _keptStats = _stats;
+            _keptGeneration = gpu::ContextGeneration();
+            _keptFramebuffer = unsigned(kept);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, view.framebuffer);
+        glViewport(0, 0, view.width, view.height);
+    }
+    if (!_sceneKept) {
+        _drawer->Draw(view, _meshes, MainLight(), look, _stats, &_particles);
+        return;
+    }
+    glDisable(GL_SCISSOR_TEST);  // an overlay may have left it on, and it clips a copy too
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _keptFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, view.framebuffer);
+    glBlitFramebuffer(0, 0, view.width, view.height, 0, 0, view.width, view.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, view.framebuffer);
+    _stats = _keptStats;
+    ++_keptFrames;
 }
 
 Image Renderer::ReadScreen()

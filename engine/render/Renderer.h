@@ -16,6 +16,8 @@
 #include "engine/render/Image.h"
 #include "engine/render/ParticlePool.h"
 
+#include <cstdint>
+
 #include <memory>
 #include <vector>
 
@@ -25,6 +27,9 @@ class Light;
 class MeshRenderer;
 class RenderSettings;
 class RenderOverlay;
+class RenderTexture;
+class StillScene;
+struct ViewRequest;
 class SceneDrawer;
 
 struct RenderStats {
@@ -86,6 +91,8 @@ public:
     Image ReadScreen();
 
     const RenderStats& Stats() const { return _stats; }
+    // Frames whose scene was shown from the picture kept of it, as it had not changed (counts up).
+    int64_t KeptSceneFrames() const { return _keptFrames; }
 
     // --- used by the components ---
     void Add(MeshRenderer& m);
@@ -108,6 +115,9 @@ public:
 
 private:
     void DrawFrame();
+    // The main camera onto the display; a scene that did not change since the frame before is
+    // shown from the picture kept of it instead of drawn again.
+    void DrawMainView(const ViewRequest& view);
     Vector3 NextShakeOffset(const Quaternion& view);
 
     World& _world;
@@ -122,6 +132,13 @@ private:
     std::vector<RenderSettings*> _settings;
     std::unique_ptr<SceneDrawer> _drawer;
     RenderStats _stats;
+    std::unique_ptr<StillScene> _still;
+    std::shared_ptr<RenderTexture> _keptScene;
+    bool _sceneKept = false;
+    uint64_t _keptGeneration = 0;
+    unsigned _keptFramebuffer = 0;
+    RenderStats _keptStats;
+    int64_t _keptFrames = 0;
     ParticlePool _particles;
     float _shakeStrength = 0.0f, _shakeLength = 0.0f, _shakeLeft = 0.0f;
     Vector3 _shakeOffset{0.0f};

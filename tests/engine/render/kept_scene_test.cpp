@@ -1,0 +1,119 @@
+// A scene that does not change between frames is shown again from the picture kept of it; any
+// change that shows on screen is drawn at once.
+
+#include "RenderFixture.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace {
+
+int MaxDifference(const Image& a, const Image& b)
+{
+    int most = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            Rgba8 p = a.At(x, y), q = b.At(x, y);
+            most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+        }
+    return most;
+}
+
+class KeptScene : public RenderFixture {
+protected:
+    void SetUp() override
+    {
+        RenderFixture::SetUp();
+        if (IsSkipped()) return;
+        camera = &MakeCamera({0, 2, -6}, {10, 0, 0});
+        sun = &MakeSun({50, 30, 0});
+        Shape(PrimitiveShape::Plane, {0, 0, 0}, Vector3(2.0f), {0.4f, 0.6f, 0.4f, 1});
+        box = &Shape(PrimitiveShape::Box, {0, 1, 0}, Vector3(1.5f), {0.9f, 0.2f, 0.2f, 1});
+    }
+
+    Camera* camera = nullptr;
+    Light* sun = nullptr;
+    GameObject* box = nullptr;
+};
+
+TEST_F(KeptScene, AStillSceneIsShownFromItsPictureAndLooksTheSame)
+{
+    Frame();
+    EXPECT_EQ(renderer->KeptSceneFrames(), 0) << "the first frame has nothing to repeat";
+    Frame();
+    EXPECT_EQ(renderer->KeptSceneFrames(), 1) << "the second alike is kept";
+    // A frame drawn directly in the same state: the box recoloured for a frame and back.
+    MeshRenderer& paint = *box->GetComponent<MeshRenderer>();
+    paint.SetColor({0.2f, 0.9f, 0.2f, 1});
+    Frame();
+    paint.SetColor({0.9f, 0.2f, 0.2f, 1});
+    Image drawn = Frame();
+    const RenderStats drawnStats = renderer->Stats();
+    EXPECT_EQ(renderer->KeptSceneFrames(), 1);
+    Frame();
+    Image kept = Frame();
+    EXPECT_EQ(renderer->KeptSceneFrames(), 3);
+    EXPECT_LE(MaxDifference(drawn, kept), 1);
+    EXPECT_EQ(renderer->Stats().drawCalls, drawnStats.drawCalls) << "the figures of the scene shown";
+    EXPECT_EQ(renderer->Stats().triangles, drawnStats.triangles);
+}
+
+TEST_F(KeptScene, EveryChangeThatShowsIsDrawnAtOnce)
+{
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a shape moved", [&] { box->GetTransform().SetLocalPosition({0.6f, 1, 0}); }},
+        {"a shape turned", [&] { box->GetTransform().SetLocalEulerAngles({0, 30, 0}); }},
+        {"a shape recoloured", [&] { box->GetComponent<MeshRenderer>()->SetColor({0.2f, 0.2f, 0.9f, 1}); }},
+        {"a shape glows", [&] { box->GetComponent<MeshRenderer>()->SetEmissive({0.8f, 0.8f, 0.0f, 1}); }},
+        {"a shape gone", [&] { box->SetActive(false); }},
+        {"a shape back", [&] { box->SetActive(true); }},
+        {"the camera moved", [&] { camera->GetTransform().SetPosition({0.5f, 2, -6}); }},
+        {"the light turned", [&] { sun->GetTransform().SetEulerAngles({30, -40, 0}); }},
+        {"the light dimmed", [&] { sun->SetIntensity(0.3f); }},
+        {"specks flying", [&] { renderer->Particles().Emit(ParticleBurst{{0, 1, -2}, 40}); }},
+    };
+    Frame();
+    Image before = Frame();  // kept from here on
+    for (const Change& change : changes) {
+        change.apply();
+        const int64_t kept = renderer->KeptSceneFrames();
+        Image after = Frame();
+        EXPECT_EQ(renderer->KeptSceneFrames(), kept) << change.what << ": drawn, not shown from the picture";
+        EXPECT_GT(MaxDifference(before, after), 8) << change.what << ": not on screen";
+        // Let the specks die out and the scene settle into a kept picture again.
+        for (int i = 0; i < 120 && renderer->Particles().Count() > 0; ++i) Frame();
+        Frame();
+        before = Frame();
+        EXPECT_GT(renderer->KeptSceneFrames(), kept) << change.what << ": kept again once still";
+    }
+}
+
+TEST_F(KeptScene, AScissorLeftOnByAnOverlayDoesNotClipThePicture)
+{
+    Frame();
+    Image kept = Frame();
+    // An overlay that leaves a scissor behind must not clip the picture shown next frame.
+    struct Scissors : RenderOverlay {
+        void DrawOverlay(int, int) override
+        {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 4, 4);
+        }
+    } scissors;
+    renderer->AddOverlay(&scissors);
+    Frame();
+    Image again = Frame();
+    renderer->RemoveOverlay(&scissors);
+    EXPECT_GT(renderer->KeptSceneFrames(), 2);
+    EXPECT_LE(MaxDifference(kept, again), 1);
+}
+
+}  // namespace
