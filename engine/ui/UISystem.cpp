@@ -68,11 +68,13 @@ void UISystem::AddCanvas(Canvas& canvas)
     for (const auto& c : _canvases)
         if (c.Get() == &canvas) return;
     _canvases.emplace_back(&canvas);
+    _canvasesChanged = true;
 }
 
 void UISystem::RemoveCanvas(Canvas& canvas)
 {
     std::erase_if(_canvases, [&](const Ref<Canvas>& c) { return !c || c.Get() == &canvas; });
+    _canvasesChanged = true;
 }
 
 void UISystem::OnComponentDestroyed(Component& component)
@@ -188,7 +190,15 @@ void UISystem::BeginFrame()
 {
     ConnectRenderer();
     ReadPointerInput();
-    ProcessPointers(_samples);
+    // The layout made to draw the frame before still holds when no pointer needs a hit test now,
+    // the screen is the same and no canvas came or went since: what runs between the drawing and
+    // this point (the end-of-frame destruction, scene loads) touches the UI only through those.
+    // A frame without a pointer then lays the UI out once, to draw it.
+    const bool drawnLayoutHolds = _drawnLayoutFresh && !_canvasesChanged && _laidOutSize == ScreenSize() &&
+                                  _laidOutSafe == SafeArea();
+    _drawnLayoutFresh = false;
+    _canvasesChanged = false;
+    if (!_samples.empty() || !drawnLayoutHolds) ProcessPointers(_samples);
 }
 
 namespace {
@@ -273,6 +283,8 @@ bool UISystem::HidesWhatIsBelow(int framebufferWidth, int framebufferHeight)
     Layout(screen, safe);
     _laidOutForDrawing = _world.GetTime().FrameCount();
     _laidOutSize = screen;
+    _laidOutSafe = safe;
+    _drawnLayoutFresh = true;
     return LastScreenCover(_layout.Elements(), screen.x, screen.y) < _layout.Elements().size();
 }
 
@@ -282,8 +294,13 @@ void UISystem::DrawOverlay(int framebufferWidth, int framebufferHeight)
     UIRect safe = SafeArea();
     if (ScreenSize() != screen) safe = UIRect{0.0f, 0.0f, screen.x, screen.y};
     // Laid out already when the Renderer asked whether the UI hides the scene this frame.
-    if (_laidOutForDrawing != _world.GetTime().FrameCount() || _laidOutSize != screen) Layout(screen, safe);
+    if (_laidOutForDrawing != _world.GetTime().FrameCount() || _laidOutSize != screen) {
+        Layout(screen, safe);
+        _laidOutSize = screen;
+        _laidOutSafe = safe;
+    }
     _laidOutForDrawing = -1;
+    _drawnLayoutFresh = true;
     if (!_drawer) _drawer = std::make_unique<UIRenderer>(*this);
     _drawer->Draw(_layout.Elements(), framebufferWidth, framebufferHeight);
 }

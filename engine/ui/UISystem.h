@@ -1,9 +1,12 @@
 #pragma once
 // UISystem: the engine system behind the canvases. Each frame, in BeginFrame (after the pointer
-// input has been read, before any Update), it lays the canvases out and turns the pointers into
-// button clicks, so a button's listeners and the game's own touch handling see the same frame;
-// the pointers are only read, never consumed. After the 3D scene it draws the canvases as the
-// Renderer's overlay.
+// input has been read, before any Update), it turns the pointers into button clicks, so a
+// button's listeners and the game's own touch handling see the same frame; the pointers are only
+// read, never consumed. After the 3D scene it lays the canvases out and draws them as the
+// Renderer's overlay. The layout runs once a frame: BeginFrame hit-tests on a fresh one when a
+// pointer is down or moving, or when the one made for drawing the frame before may no longer hold
+// (nothing drawn, another screen size, canvases added or removed); otherwise the drawing's layout
+// of the frame before stands until this frame's drawing.
 //
 // Clicks: a press goes to the button of the topmost element that takes hits under the pointer
 // (a panel, or a button that cannot be clicked, catches it so nothing below is pressed); the
@@ -130,4 +133,8 @@ private:
     // The frame (and size) HidesWhatIsBelow laid the UI out for; DrawOverlay then draws that.
     int64_t _laidOutForDrawing = -1;
     Vector2 _laidOutSize{0.0f};
+    UIRect _laidOutSafe;
+    // The last layout was made to draw the frame before (and nothing has been laid out since).
+    bool _drawnLayoutFresh = false;
+    bool _canvasesChanged = true;
 };
