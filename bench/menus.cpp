@@ -5,11 +5,14 @@
 // taskset -c 0,1 xvfb-run -s "-screen 0 1080x1920x24" ./bench_menus
 //
 // Per frame, after a warm-up: "work_ms" from the start of the frame until its picture is done on
-// the GPU side (the median and "p99_work_ms"), and in the window "p99_interval_ms", the time from
-// one present to the next (vsync or the platform's pacing holds it at 16.7 ms at best), and
-// "fps". "cpu_ms": the CPU time of all the process's threads per frame, which a busy machine does
-// not inflate. Heap allocations per frame in "allocs_per_frame"; "draw_calls" of the 3D scene and
-// "ui_draw_calls" of the UI in the last frame.
+// the GPU side (the median and "p99_work_ms"), of which "submit_ms" until the frame's GL calls
+// are made (the software GL shades most pixels after that, at the finish); in the window
+// "p99_interval_ms", the time from one present to the next (vsync or the platform's pacing holds
+// it at 16.7 ms at best), "present_ms" the swap and the wait for the next frame, and "fps".
+// "cpu_ms": the CPU time of all the process's threads per frame, which a busy machine does not
+// inflate much. Heap allocations per frame in "allocs_per_frame"; "draw_calls" of the 3D scene and
+// "ui_draw_calls" of the UI in the last frame; "scene_kept_share" and "ui_kept_share", the share of
+// frames that showed the scene or the UI from the picture kept of it because it had not changed.
 
 #include "bench/CountingAllocator.h"
 #include "bench/GameOnPlatform.h"
@@ -101,10 +104,12 @@ void DrawnScreen(benchmark::State& state)
         return;
     }
     game.Open(screen);
-    std::vector<double> work, interval;
-    work.reserve(size_t(state.max_iterations));
-    interval.reserve(size_t(state.max_iterations));
+    std::vector<double> work, submit, present, interval;
+    for (auto* v : {&work, &submit, &present, &interval}) v->reserve(size_t(state.max_iterations));
     uint64_t allocs = 0;
+    int fromPicture = 0;
+    const int64_t keptBefore = game.renderer->KeptSceneFrames();
+    auto* ui = game.world->GetSystem<UISystem>();
     double last = Now(), first = last;
     double cpuBefore = ProcessCpu();
     for (auto _ : state) {
@@ -112,25 +117,35 @@ void DrawnScreen(benchmark::State& state)
         double t0 = Now();
         game.platform->PumpEvents(*game.world);
         game.world->RunFrame();
+        submit.push_back(Now() - t0);
         glFinish();
-        work.push_back(Now() - t0);
+        double done = Now();
+        work.push_back(done - t0);
         game.platform->Present();
         double t1 = Now();
+        present.push_back(t1 - done);
         interval.push_back(t1 - last);
         last = t1;
         allocs += bench_alloc::Count() - before;
+        fromPicture += ui && ui->LastDrawnFromPicture() ? 1 : 0;
     }
     double n = double(work.size());
     state.counters["cpu_ms"] = (ProcessCpu() - cpuBefore) / n * 1e3;
     state.counters["work_ms"] = Percentile(work, 0.5) * 1e3;
     state.counters["p99_work_ms"] = Percentile(work, 0.99) * 1e3;
+    state.counters["submit_ms"] = Percentile(submit, 0.5) * 1e3;
+    state.counters["p99_submit_ms"] = Percentile(submit, 0.99) * 1e3;
     if (game.windowed) {
         state.counters["p99_interval_ms"] = Percentile(interval, 0.99) * 1e3;
         state.counters["fps"] = n / (last - first);
+        state.counters["present_ms"] = Percentile(present, 0.5) * 1e3;
+        state.counters["p99_present_ms"] = Percentile(present, 0.99) * 1e3;
     }
     state.counters["allocs_per_frame"] = double(allocs) / n;
     state.counters["draw_calls"] = game.renderer->Stats().drawCalls;
-    if (auto* ui = game.world->GetSystem<UISystem>()) state.counters["ui_draw_calls"] = ui->LastDrawCalls();
+    if (ui) state.counters["ui_draw_calls"] = ui->LastDrawCalls();
+    state.counters["ui_kept_share"] = double(fromPicture) / n;
+    state.counters["scene_kept_share"] = double(game.renderer->KeptSceneFrames() - keptBefore) / n;
 }
 BENCHMARK(DrawnScreen)
     ->ArgName("screen")
