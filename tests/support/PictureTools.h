@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers for tests that look at rendered pictures of characters.
+// Small helpers for tests that look at rendered pictures.
 
 #include "engine/render/Image.h"
 
@@ -14,6 +14,18 @@ inline bool NearRgb(Rgba8 p, unsigned rgb, int tolerance = 12)
 {
     return std::abs(p.r - int(rgb >> 16 & 0xFF)) <= tolerance && std::abs(p.g - int(rgb >> 8 & 0xFF)) <= tolerance &&
            std::abs(p.b - int(rgb & 0xFF)) <= tolerance;
+}
+
+// The largest difference in any colour channel between two pictures of the same size.
+inline int MaxDifference(const Image& a, const Image& b)
+{
+    int most = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            Rgba8 p = a.At(x, y), q = b.At(x, y);
+            most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+        }
+    return most;
 }
 
 // How many pixels show a colour, and where their middle is (rows from the top).

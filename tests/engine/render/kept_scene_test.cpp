@@ -3,6 +3,8 @@
 
 #include "RenderFixture.h"
 
+#include "tests/support/PictureTools.h"
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -12,16 +14,7 @@
 
 namespace {
 
-int MaxDifference(const Image& a, const Image& b)
-{
-    int most = 0;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
-            Rgba8 p = a.At(x, y), q = b.At(x, y);
-            most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
-        }
-    return most;
-}
+using picture::MaxDifference;
 
 class KeptScene : public RenderFixture {
 protected:

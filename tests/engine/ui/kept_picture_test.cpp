@@ -3,6 +3,8 @@
 
 #include "HeadlessScreenFixture.h"
 
+#include "tests/support/PictureTools.h"
+
 #include "engine/render/Render.h"
 #include "engine/render/Texture.h"
 
@@ -13,16 +15,7 @@
 
 namespace {
 
-int MaxDifference(const Image& a, const Image& b)
-{
-    int most = 0;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
-            Rgba8 p = a.At(x, y), q = b.At(x, y);
-            most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
-        }
-    return most;
-}
+using picture::MaxDifference;
 
 std::shared_ptr<Texture> Checker(Rgb a, Rgb b)
 {
