@@ -13,6 +13,11 @@ endfunction()
 
 # legwork_room(NAME [DEPS ...] [PRIVATE_DEPS ...] [DESKTOP file.cpp ...])
 # A static library made of every .cpp in the current folder (recursively).
+# The test, fuzz and web presets compile the rooms in batches of files (CMAKE_UNITY_BUILD): each
+# file's share of the headers' inline code is most of a build's time, and a batch emits it once. So
+# names at file scope, even in an anonymous namespace, must differ between the files of one room.
+# The release and bench presets compile file by file, which also shows a file that needs an
+# include it only got from a neighbour in its batch.
 # The include root is the repository root, so headers are included as "engine/core/World.h".
 # A room's platform seams: the files listed after DESKTOP are the computer's side and the files in
 # its web/ folder the browser's; each build compiles its own side only.

@@ -3,15 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/sdk/RemoteFetch.h"
 
-namespace {
-
-std::chrono::microseconds ToMicros(double seconds)
-{
-    return std::chrono::microseconds(static_cast<long long>(seconds * 1e6));
-}
-
-}  // namespace
-
 HttpRemoteConfig::HttpRemoteConfig(Log& log, RemoteConfigSettings settings) : _log(log), _settings(std::move(settings))
 {
     if (!(_settings.timeoutSeconds > 0.0) || _settings.timeoutSeconds > 60.0) {

@@ -9,12 +9,19 @@
 
 #include "engine/sdk/RemoteUrl.h"
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+// A time limit in seconds as the steady clock counts it.
+inline std::chrono::microseconds ToMicros(double seconds)
+{
+    return std::chrono::microseconds(static_cast<long long>(seconds * 1e6));
+}
 
 struct RemoteFetchRequest {
     RemoteUrl url;

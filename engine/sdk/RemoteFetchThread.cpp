@@ -13,11 +13,6 @@
 
 namespace {
 
-std::chrono::microseconds ToMicros(double seconds)
-{
-    return std::chrono::microseconds(static_cast<long long>(seconds * 1e6));
-}
-
 std::string Describe(httplib::Error error)
 {
     switch (error) {

@@ -16,7 +16,6 @@ constexpr float kGroundRayLength = 2.0f;
 constexpr float kFullSpeedDrag = 100.0f;  // pixels
 constexpr float kDragToBlend = 0.01f;
 const Vector3 kDown{0.0f, -1.0f, 0.0f};
-const Vector3 kUp{0.0f, 1.0f, 0.0f};
 const int kInFalling = Animator::StringToHash("InFalling");
 const int kVectorSpeedMagnitude = Animator::StringToHash("VectorSpeedMagnitude");
 }  // namespace
@@ -58,7 +57,7 @@ void PlayerMovingStateModel::Execute(PlayerController& controller, PlayerView& p
     _movingVector2D = controller.PositionDelta() - controller.PositionBegan();
     _magnitude = std::min(math::Magnitude(_movingVector2D), kFullSpeedDrag);
     _movingVector = Vector3(_movingVector2D.x, 0.0f, _movingVector2D.y);
-    player.SetRotation(math::LookRotation(_movingVector, kUp));
+    player.SetRotation(math::LookRotation(_movingVector));
     Transform& t = player.GetTransform();
     const float step = _magnitude * kDragToBlend * player.MovementSpeed() * player.GetTime().DeltaTime();
     t.Translate(t.Forward() * step);
