@@ -120,6 +120,7 @@ void Rigidbody::SetFreezeRotation(bool freeze)
 void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond)
 {
     _maxAngularVelocity = std::isfinite(radiansPerSecond) && radiansPerSecond >= 0.0f ? radiansPerSecond : 7.0f;
+    Changed();
 }
 
 Vector3 Rigidbody::Velocity() const

@@ -117,18 +117,20 @@ void Simulation::CollectContacts()
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         int n = m->getNumContacts();
         if (n == 0) continue;
-        ColliderRecord* soleA = SoleColliderOf(m->getBody0());
-        ColliderRecord* soleB = SoleColliderOf(m->getBody1());
-        if (soleA && soleB) {
-            ColliderRecord* a = soleA;
-            ColliderRecord* b = soleB;
-            if (a == b || !(layerMasks[a->layer] & physics::LayerBit(b->layer))) continue;
+        // Objects of one collider each (nearly every pair): the ids and layers are on the objects,
+        // and the records are looked up only for a pair that enters.
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        const uint32_t id0 = SoleColliderId(*o0);
+        const uint32_t id1 = SoleColliderId(*o1);
+        if (id0 && id1) {
+            if (id0 == id1 || !(layerMasks[o0->getUserIndex3()] & physics::LayerBit(o1->getUserIndex3()))) continue;
             int first = 0;
             while (first < n && m->getContactPoint(first).getDistance() > 0.0f) ++first;
             bool touchingNow = first < n;
-            bool swapped = a->id > b->id;
-            if (swapped) std::swap(a, b);
-            pairPoints.push_back({PairKey(a->id, b->id), a, b, m, touchingNow ? first : 0, touchingNow, swapped, true});
+            bool swapped = id0 > id1;
+            uint64_t key = swapped ? PairKey(id1, id0) : PairKey(id0, id1);
+            pairPoints.push_back({key, nullptr, nullptr, m, touchingNow ? first : 0, touchingNow, swapped, true});
             continue;
         }
         for (int j = 0; j < n; ++j) {
@@ -154,11 +156,15 @@ void Simulation::CollectContacts()
     for (size_t i = 0; i < pairPoints.size();) {
         size_t end = i;
         while (end < pairPoints.size() && pairPoints[end].key == pairPoints[i].key) ++end;
-        const PairPoint& first = pairPoints[i];
+        PairPoint& first = pairPoints[i];
         const bool now = first.touching;  // touching points sort first
         bool was = std::binary_search(touching.begin(), touching.end(), first.key);
         if (now || was) nextTouching.push_back(first.key);
         if (now && !was) {
+            if (first.whole) {
+                first.a = SoleColliderOf(first.swapped ? first.manifold->getBody1() : first.manifold->getBody0());
+                first.b = SoleColliderOf(first.swapped ? first.manifold->getBody0() : first.manifold->getBody1());
+            }
             ContactEvent& e = events.emplace_back();
             e.trigger = first.a->trigger || first.b->trigger;
             e.a = first.a->component;

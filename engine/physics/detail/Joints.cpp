@@ -107,6 +107,7 @@ void Simulation::BuildJoint(JointRecord& j)
         return;
     }
     world.addConstraint(j.constraint.get(), !joint.EnableCollision());
+    jointLivesDirty = true;
     j.a = a;
     j.b = b;
     j.dirty = false;

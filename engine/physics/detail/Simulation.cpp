@@ -263,6 +263,7 @@ BodyRecord& Simulation::AddBody(Rigidbody& rb, bool fromSpare)
     Rebuild(b.body, info);
     b.body->setUserPointer(&b);
     b.body->setUserIndex(kBodyObject);
+    TagSoleCollider(*b.body, nullptr);
     b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     b.kinematic = rb.IsKinematic();
     b.entering = true;
@@ -405,8 +406,7 @@ void Simulation::Detach(ColliderRecord& c)
         b->solids.pop_back();
         ChooseBodyShape(*b);  // before the shape goes
         MarkMassDirty(*b);
-        b->solidLayerBits = 0;
-        for (ColliderRecord* s : b->solids) b->solidLayerBits |= physics::LayerBit(s->layer);
+        SolidsChanged(*b);
         WakeTouching(*b->body);
     }
     c.spareShape = std::move(c.shape);
@@ -414,6 +414,19 @@ void Simulation::Detach(ColliderRecord& c)
     c.body = nullptr;
     c.child = -1;
     c.resolved = false;
+}
+
+void Simulation::SolidsChanged(BodyRecord& b)
+{
+    b.solidLayerBits = 0;
+    for (ColliderRecord* s : b.solids) b.solidLayerBits |= physics::LayerBit(s->layer);
+    TagSoleCollider(*b.body, b.solids.size() == 1 ? b.solids.front() : nullptr);
+}
+
+void Simulation::TagSoleCollider(btCollisionObject& object, const ColliderRecord* c)
+{
+    object.setUserIndex2(c ? static_cast<int>(c->id) : 0);
+    object.setUserIndex3(c ? c->layer : 0);
 }
 
 void Simulation::Resolve(ColliderRecord& c)
@@ -449,7 +462,7 @@ void Simulation::Resolve(ColliderRecord& c)
         shifted.setOrigin(shifted.getOrigin() - ToBt(body->com));
         body->compound->addChildShape(shifted, c.shape.get());
         body->solids.push_back(&c);
-        body->solidLayerBits |= physics::LayerBit(c.layer);
+        SolidsChanged(*body);
         MarkMassDirty(*body);
     } else {
         c.standalone = std::move(c.spareObject);
@@ -459,6 +472,7 @@ void Simulation::Resolve(ColliderRecord& c)
         o.setWorldTransform(btTransform(ToBt(p.rotation), ToBt(p.position + p.rotation * (p.scale * collider.Center()))));
         o.setUserPointer(&c);
         o.setUserIndex(kColliderObject);
+        TagSoleCollider(o, &c);
         o.setFriction(friction);
         int flags = o.getCollisionFlags();
         if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -531,6 +545,7 @@ void Simulation::ApplySettings(BodyRecord& b)
         ApplyBodyType(b);
     }
     btRigidBody& body = *b.body;
+    b.maxSpin = rb.MaxAngularVelocity();
     body.setDamping(DragToDamping(rb.Drag()), DragToDamping(rb.AngularDrag()));
     body.setLinearFactor(FreeAxes(rb.Constraints(), RigidbodyConstraints::FreezePositionX));
     body.setAngularFactor(FreeAxes(rb.Constraints(), RigidbodyConstraints::FreezeRotationX));
@@ -542,6 +557,7 @@ void Simulation::ApplySettings(BodyRecord& b)
 void Simulation::ApplyBodyType(BodyRecord& b)
 {
     btRigidBody& body = *b.body;
+    jointLivesDirty = true;  // a joint holds while either of its bodies moves by the simulation
     // A body kept out of the world (or a new one) switches where its object is now.
     if (!InWorld(b)) BringToObject(b);
     LeaveWorld(b);
@@ -736,7 +752,7 @@ void Simulation::FlushFor(const BodyRecord& b)
 
 void Simulation::ClampSpin(BodyRecord& b)
 {
-    float maxSpin = b.component->MaxAngularVelocity();
+    const float maxSpin = b.maxSpin;
     btVector3 w = b.body->getAngularVelocity();
     if (w.length2() > maxSpin * maxSpin) b.body->setAngularVelocity(w * (maxSpin / w.length()));
 }
@@ -768,11 +784,14 @@ void Simulation::Sync(float dt)
         }
         if (WantsWorld(*b) && InWorld(*b)) SyncBody(*b, dt);
     }
-    for (auto& j : joints) {
-        if (!j->constraint) continue;
-        bool live = !j->a->kinematic || (j->b && !j->b->kinematic);
-        if (j->constraint->isEnabled() != live) j->constraint->setEnabled(live);
-        CountJoint(*j, live);
+    if (jointLivesDirty) {
+        jointLivesDirty = false;
+        for (auto& j : joints) {
+            if (!j->constraint) continue;
+            bool live = !j->a->kinematic || (j->b && !j->b->kinematic);
+            if (j->constraint->isEnabled() != live) j->constraint->setEnabled(live);
+            CountJoint(*j, live);
+        }
     }
 }
 
@@ -790,9 +809,9 @@ void Simulation::SyncCollider(ColliderRecord& c)
         if (c.standalone) {
             RemoveFromWorld(*c.standalone);
             AddToWorld(*c.standalone, layer);
+            TagSoleCollider(*c.standalone, &c);
         } else if (body) {
-            body->solidLayerBits = 0;
-            for (ColliderRecord* s : body->solids) body->solidLayerBits |= physics::LayerBit(s->layer);
+            SolidsChanged(*body);
         }
     }
     const bool onBodyObject = body && c.object == body->object;
@@ -816,14 +835,18 @@ void Simulation::SyncCollider(ColliderRecord& c)
         }
         return;
     }
-    btTransform local;
     if (onBodyObject) {
-        local = btTransform(btQuaternion::getIdentity(), ToBt(p.scale * collider.Center()));
-    } else {
-        Quaternion inverse = glm::conjugate(body->pose.rotation);
-        Vector3 centre = p.position + p.rotation * (p.scale * collider.Center());
-        local = btTransform(ToBt(inverse * p.rotation), ToBt(inverse * (centre - body->pose.position)));
+        // On the body's own object a collider turns with the body: only its centre can move.
+        const btVector3 centre = ToBt(p.scale * collider.Center());
+        if (resized || centre != c.inBody.getOrigin()) {
+            c.inBody = btTransform(btQuaternion::getIdentity(), centre);
+            MarkMassDirty(*body);
+        }
+        return;
     }
+    Quaternion inverse = glm::conjugate(body->pose.rotation);
+    Vector3 centre = p.position + p.rotation * (p.scale * collider.Center());
+    btTransform local(ToBt(inverse * p.rotation), ToBt(inverse * (centre - body->pose.position)));
     if (resized || !(local == c.inBody)) {
         c.inBody = local;
         MarkMassDirty(*body);

@@ -107,6 +107,7 @@ struct BodyRecord {
     int layer = 0;
     int depth = 0;
     int liveJoints = 0;  // live constraints to a body that moves by the simulation
+    float maxSpin = 7.0f;  // the component's cap on angular speed, read when its settings change
 };
 
 struct JointRecord {
@@ -126,7 +127,7 @@ struct JointRecord {
 // pairs that enter: most pairs just go on touching.
 struct PairPoint {
     uint64_t key;
-    ColliderRecord* a;  // the lower id
+    ColliderRecord* a;  // the lower id; for a whole manifold, looked up only when the pair enters
     ColliderRecord* b;
     const btPersistentManifold* manifold;
     int index;     // of the point in the manifold; of its first touching point for a whole one
@@ -169,6 +170,12 @@ struct Simulation {
     void Queue(ColliderRecord& c);
     void Detach(ColliderRecord& c);
     void Resolve(ColliderRecord& c);
+    // After a body's solid colliders or their layers change.
+    void SolidsChanged(BodyRecord& b);
+    // A collision object carries the id and layer of its one collider (id 0 when it has several
+    // or none), so the contact pass reads them off the object without a visit to the records.
+    static void TagSoleCollider(btCollisionObject& object, const ColliderRecord* c);
+    static uint32_t SoleColliderId(const btCollisionObject& object) { return static_cast<uint32_t>(object.getUserIndex2()); }
     void QueueSubtree(GameObject& root);
     // A spare record ready for a collider of `kind` that is not in the simulation yet (one that
     // starts switched off), so the switch that brings it in need not build one.
@@ -251,6 +258,8 @@ struct Simulation {
     std::vector<GameObject*> scratchObjects;
     bool bodyOrderDirty = false;
     bool jointsDirty = false;
+    // A body switched kinematic or dynamic, or a joint built: which joints hold is looked at again.
+    bool jointLivesDirty = false;
     uint32_t nextColliderId = 1;
     bool warnedBadRay = false;
 

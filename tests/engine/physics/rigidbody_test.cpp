@@ -93,6 +93,36 @@ TEST_F(RigidbodyTest, TorqueModesSpinTheBody)
     }
 }
 
+// A body spun faster than its cap turns at the cap, whether the cap was there from the start or
+// set while the body is in play.
+TEST_F(RigidbodyTest, SpinStopsAtTheBodysMaxAngularVelocity)
+{
+    struct Case {
+        const char* name;
+        float cap;  // < 0: left at the default
+        bool setInPlay;
+        float expected;
+    };
+    const Case cases[] = {
+        {"default", -1, false, 7}, {"set before play", 20, false, 20}, {"set in play", 3, true, 3},
+        {"no cap worth the name", 1000, true, 50},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rigidbody& body = Box("Wheel", Vector3(x += 5, 50, 0));
+        body.SetUseGravity(false);
+        body.SetAngularDrag(0);
+        if (c.cap >= 0 && !c.setInPlay) body.SetMaxAngularVelocity(c.cap);
+        Step();
+        if (c.cap >= 0 && c.setInPlay) body.SetMaxAngularVelocity(c.cap);
+        body.SetAngularVelocity(Vector3(0, 50, 0));
+        Step();
+        EXPECT_NEAR(body.AngularVelocity().y, c.expected, 1e-3f * c.expected);
+        world.Destroy(body.GetGameObject());
+    }
+}
+
 TEST_F(RigidbodyTest, VelocitySetIsReadBackAndMovesTheBody)
 {
     Rigidbody& body = Box("Box", Vector3(0, 0, 0));
