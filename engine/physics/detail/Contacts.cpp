@@ -112,6 +112,8 @@ ColliderRecord* Simulation::SoleColliderOf(const btCollisionObject* object) cons
 void Simulation::CollectContacts()
 {
     pairPoints.clear();
+    nextTouching.clear();
+    events.clear();
     int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -130,7 +132,13 @@ void Simulation::CollectContacts()
             bool touchingNow = first < n;
             bool swapped = id0 > id1;
             uint64_t key = swapped ? PairKey(id1, id0) : PairKey(id0, id1);
-            pairPoints.push_back({key, nullptr, nullptr, m, touchingNow ? first : 0, touchingNow, swapped, true});
+            // Such a pair has this one manifold, so it is settled here; only one that enters
+            // joins the points below, to be handed out in the same order as every other.
+            bool was = std::binary_search(touching.begin(), touching.end(), key);
+            if (touchingNow && !was)
+                pairPoints.push_back({key, nullptr, nullptr, m, first, true, swapped, true});
+            else if (touchingNow || was)
+                nextTouching.push_back(key);
             continue;
         }
         for (int j = 0; j < n; ++j) {
@@ -151,8 +159,6 @@ void Simulation::CollectContacts()
 
     // A pair enters when a point reaches distance <= 0 and stays in while Bullet keeps any point
     // for it, so a body resting on the very surface does not enter again and again.
-    nextTouching.clear();
-    events.clear();
     for (size_t i = 0; i < pairPoints.size();) {
         size_t end = i;
         while (end < pairPoints.size() && pairPoints[end].key == pairPoints[i].key) ++end;
@@ -188,6 +194,7 @@ void Simulation::CollectContacts()
         }
         i = end;
     }
+    std::sort(nextTouching.begin(), nextTouching.end());
     touching.swap(nextTouching);
 }
 

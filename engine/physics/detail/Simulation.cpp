@@ -912,7 +912,8 @@ void Simulation::WriteBack()
         ClampSpin(b);
         const btTransform& t = body.getWorldTransform();
         Quaternion rotation = FromBt(t.getRotation());
-        Vector3 position = FromBt(t.getOrigin()) - rotation * b.com;
+        Vector3 position = FromBt(t.getOrigin());
+        if (b.com != Vector3(0.0f)) position -= rotation * b.com;  // most bodies are centred on their object
         Transform& transform = b.object->GetTransform();
         transform.SetPosition(position);
         transform.SetRotation(rotation);
