@@ -96,7 +96,7 @@ void AnimationSystem::Animate()
     }
     // Followers run no game code, so none comes or goes during this walk; those listed are on
     // (they leave the list when switched off or destroyed).
-    animation_detail::ParentChain ancestors;
+    animation_detail::FollowWalk walk;
     for (animation_detail::FollowerSlot& slot : _followers) {
         BoneFollower* f = slot.follower;
         if (!f) continue;
@@ -105,7 +105,7 @@ void AnimationSystem::Animate()
             f->FindBone();
             slot = f->Slot();
         }
-        animation_detail::Follow(slot, ancestors);
+        animation_detail::Follow(slot, walk);
     }
     if (_hasGaps) {
         std::erase(_animators, nullptr);

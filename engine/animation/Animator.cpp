@@ -367,6 +367,11 @@ void Animator::StoreWorldPoses()
     }
 }
 
+bool Animator::HasPosesOfThisFrame() const
+{
+    return _bound && _worldFrame == GetTime().FrameCount() && IsActiveAndEnabled();
+}
+
 bool Animator::BoneWorldPose(HumanBodyBones bone, const Vector3& localPoint, Vector3& point,
                              Quaternion& rotation) const
 {

@@ -108,6 +108,19 @@ public:
     // Walks it after all when the pose was not made this frame (a disabled animator, a ragdoll)
     // or the character is scaled unevenly. False when there is no such bone.
     bool BoneWorldPose(HumanBodyBones bone, const Vector3& localPoint, Vector3& point, Quaternion& rotation) const;
+    // The same in two halves, for a caller asking about many shapes of one character in a row:
+    // whether this frame's step made the poses (asked once), then the pose of a bone, false when
+    // it is not kept (the character is scaled unevenly, or has no such bone).
+    bool HasPosesOfThisFrame() const;
+    bool KeptBoneWorldPose(HumanBodyBones bone, const Vector3& localPoint, Vector3& point, Quaternion& rotation) const
+    {
+        const size_t i = BoneIndex(bone);
+        if (i >= kHumanBoneCount || !_world[i].valid) return false;
+        const WorldBone& w = _world[i];
+        point = w.position + w.rotation * (w.scale * localPoint);
+        rotation = w.rotation;
+        return true;
+    }
 
     // --- IK (meant for OnAnimatorIK) ---
     // Each IK pass starts with the goals where the animation put the feet (the sole under the

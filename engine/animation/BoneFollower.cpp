@@ -97,18 +97,26 @@ void BoneFollower::Follow()
         FindBone();
         Changed();
     }
-    animation_detail::ParentChain ancestors;
-    animation_detail::Follow(Slot(), ancestors);
+    animation_detail::FollowWalk walk;
+    animation_detail::Follow(Slot(), walk);
 }
 
-void animation_detail::Follow(const FollowerSlot& slot, ParentChain& ancestors)
+void animation_detail::Follow(const FollowerSlot& slot, FollowWalk& walk)
 {
     GameObject* bone = slot.target.Get();
     if (!bone) return;
+    if (!walk.started || !(slot.animator == walk.animatorRef)) {
+        walk.started = true;
+        walk.animatorRef = slot.animator;
+        walk.animator = slot.animator.Get();
+        walk.fresh = walk.animator && walk.animator->HasPosesOfThisFrame();
+    }
     Vector3 position;
     Quaternion rotation;
-    Animator* animator = slot.animator.Get();
-    if (!animator || !animator->BoneWorldPose(slot.bone, slot.position, position, rotation))
-        WorldPointAndRotation(bone->GetTransform(), slot.position, position, rotation);
-    SetWorldPose(*slot.transform, position, rotation * slot.rotation, ancestors);
+    if (!walk.fresh || !walk.animator->KeptBoneWorldPose(slot.bone, slot.position, position, rotation)) {
+        // Not animated this frame (a ragdoll), or scaled unevenly: the bone as it stands.
+        if (!walk.animator || !walk.animator->BoneWorldPose(slot.bone, slot.position, position, rotation))
+            WorldPointAndRotation(bone->GetTransform(), slot.position, position, rotation);
+    }
+    SetWorldPose(*slot.transform, position, rotation * slot.rotation, walk.ancestors);
 }

@@ -41,8 +41,19 @@ struct FollowerSlot {
     bool searched = false;             // the animator and the bone were looked for
 };
 
+// What a walk over many followers keeps from one to the next: the parent frame of the last one
+// and whether the last one's animator made its poses this frame (the shapes of one character come
+// one after the other). Valid while no game code runs.
+struct FollowWalk {
+    ParentChain ancestors;
+    Ref<Animator> animatorRef;
+    Animator* animator = nullptr;
+    bool fresh = false;
+    bool started = false;
+};
+
 // Puts the slot's object on its bone.
-void Follow(const FollowerSlot& slot, ParentChain& ancestors);
+void Follow(const FollowerSlot& slot, FollowWalk& walk);
 
 }  // namespace animation_detail
 

@@ -109,3 +109,36 @@ TEST_F(BoneFollowers, ASkinSwitchedOnLaterFollowsAndAFollowerSwitchedOffStaysPut
     Frame();
     ExpectOnTheBone("switched on again");
 }
+
+TEST_F(BoneFollowers, ShapesOfSeveralCharactersTakenInTurnsEachStayOnTheirOwn)
+{
+    // Shapes listed in turns across two characters, one of them a ragdoll: each shape goes by its
+    // own character's bones, animated or not.
+    GameObject& second = MakeHumanoid("Second");
+    Animator& secondAnimator =
+        AddAnimator(second, MakeController(R"({"layers": [{"states": [{"name": "S", "clip": "Swing"}]}]})"));
+    second.GetTransform().SetPosition({-4, 1, 6});
+    model->GetTransform().SetPosition({2, 0, -1});
+    struct Shape {
+        GameObject* model;
+        HumanBodyBones bone;
+        GameObject* object = nullptr;
+    };
+    Shape shapes[] = {{&second, HumanBodyBones::Head}, {model, HumanBodyBones::Head}, {&second, HumanBodyBones::LeftHand},
+                      {model, HumanBodyBones::RightFoot}, {&second, HumanBodyBones::Hips}};
+    for (Shape& s : shapes) {
+        s.object = &world.CreateObject(std::string(BoneName(s.bone)), s.model);
+        s.object->AddComponent<BoneFollower>().SetBone(s.bone);
+    }
+    auto expectEachOnItsOwn = [&](const char* what) {
+        for (const Shape& s : shapes)
+            ExpectNear(s.object->GetTransform().Position(), BoneOf(*s.model, s.bone).Position(), 1e-4f, what);
+    };
+    Frames(2);
+    expectEachOnItsOwn("both animated");
+    secondAnimator.SetEnabled(false);
+    BoneOf(second, HumanBodyBones::Hips).SetLocalPosition({0.5f, 0.3f, 0.2f});
+    Frame();
+    expectEachOnItsOwn("the second a ragdoll");
+    EXPECT_EQ(log.Warnings(), 0);
+}
