@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameEvents.h"
 #include "game/core/MainController.h"
@@ -54,6 +55,12 @@ bool EnemyController::Contains(const EnemyView& enemy) const
 {
     return std::any_of(_enemyList.begin(), _enemyList.end(),
                        [&](const Ref<EnemyView>& e) { return e.Get() == &enemy; });
+}
+
+PhysicsWorld* EnemyController::Physics()
+{
+    if (!_physics) _physics = Main().GetWorld().GetSystem<PhysicsWorld>();
+    return _physics;
 }
 
 // ---------------------------------------------------------------- the frame pass

@@ -20,6 +20,7 @@
 
 class EnemyView;
 class MainController;
+class PhysicsWorld;
 
 class EnemyController final : public BaseController, public IExecute {
 public:
@@ -50,6 +51,8 @@ public:
     size_t EnemyCount() const { return _enemyList.size(); }
     bool Contains(const EnemyView& enemy) const;
     int PositionIndex() const { return _positionIndex; }
+    // The world's physics, looked up once for every body's ground ray (null while there is none).
+    PhysicsWorld* Physics();
 
     // How a kicked body is thrown (units per second, added to every bone): away from the player
     // and up, so the ragdoll flies before it falls.
@@ -63,4 +66,5 @@ private:
     std::vector<Ref<EnemyView>> _enemyList;
     std::array<std::unique_ptr<IEnemyState>, kStateCount> _stateList;
     int _positionIndex = 0;
+    PhysicsWorld* _physics = nullptr;  // a system of the world we live in, so it outlives us
 };
