@@ -338,10 +338,11 @@ void Animator::StoreWorldPoses()
         scale *= a->LocalScale().x;
     }
     const GameObject* self = &GetGameObject();
+    const GameObject* objects[kHumanBoneCount];  // each bone's object, parents first
     for (size_t i = 0; i < kHumanBoneCount; ++i) {
         WorldBone& w = _world[i];
         w.valid = false;
-        const GameObject* bone = _bones[i].object.Get();
+        const GameObject* bone = objects[i] = _bones[i].object.Get();
         if (!even || !bone) continue;
         // Bones are listed parents first; a bone straight under its skeleton parent (or, for the
         // hips, under the model) is one step from a pose already known.
@@ -353,7 +354,7 @@ void Animator::StoreWorldPoses()
             if (bone->Parent() != self) continue;
         } else {
             const WorldBone& p = _world[BoneIndex(parent)];
-            if (!p.valid || bone->Parent() != _bones[BoneIndex(parent)].object.Get()) continue;
+            if (!p.valid || bone->Parent() != objects[BoneIndex(parent)]) continue;
             parentPosition = p.position;
             parentRotation = p.rotation;
             parentScale = p.scale;

@@ -33,11 +33,11 @@ struct ParentChain {
     const Transform* chain[kMaxDepth];
     int n = -1;  // -1: not read; kMaxDepth + 1: deeper than any character
     // The parent's world frame, when every scale on the way up is even: then a world pose comes
-    // into the parent's frame in one step.
+    // into the parent's frame in one step (kept inverted, as that step uses it).
     bool even = false;
     Vector3 position{0.0f};
-    Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    float scale = 1.0f;
+    Quaternion inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float inverseScale = 1.0f;  // 0 when the frame is flat
 };
 
 namespace detail {
@@ -67,8 +67,8 @@ inline void ReadParentChain(const Transform* parent, ParentChain& ancestors)
         s *= a->LocalScale().x;
     }
     ancestors.position = p;
-    ancestors.rotation = r;
-    ancestors.scale = s;
+    ancestors.inverseRotation = glm::conjugate(r);  // local rotations are kept unit
+    ancestors.inverseScale = std::abs(s) > 1e-12f ? 1.0f / s : 0.0f;
 }
 
 }  // namespace detail
@@ -81,11 +81,8 @@ inline void SetWorldPose(Transform& t, const Vector3& position, const Quaternion
     if (ancestors.n < 0 || ancestors.parent != parent) detail::ReadParentChain(parent, ancestors);
     auto divide = [](float v, float s) { return std::abs(s) > 1e-12f ? v / s : 0.0f; };
     if (ancestors.even) {
-        Quaternion inverse = glm::conjugate(ancestors.rotation);  // local rotations are kept unit
-        Vector3 p = inverse * (position - ancestors.position);
-        const float s = ancestors.scale;
-        t.SetLocalPosition(Vector3(divide(p.x, s), divide(p.y, s), divide(p.z, s)));
-        t.SetLocalRotation(inverse * rotation);
+        t.SetLocalPosition(ancestors.inverseRotation * (position - ancestors.position) * ancestors.inverseScale);
+        t.SetLocalRotation(ancestors.inverseRotation * rotation);
         return;
     }
     if (ancestors.n > kMaxDepth) {  // deeper than any character: the general path
