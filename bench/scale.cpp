@@ -11,7 +11,8 @@
 // specks alive at once. "cpu_ms" is the CPU
 // time of all the process's threads per frame, which other work on the machine does not inflate. Drawn, per frame:
 // the draw calls, the triangles of the view, the shadow casters and their triangles. The CPU cost of one
-// extra enemy is (game_cpu_ms(N) - game_cpu_ms(0)) / N. Run pinned: taskset -c 0 for the headless rows,
+// extra enemy is (game_cpu_ms(N) - game_cpu_ms(0)) / N, reported as "cpu_per_enemy_us" when the
+// row without extras ran first in the same process (0 otherwise). Run pinned: taskset -c 0 for the headless rows,
 // taskset -c 0,1 with LP_NUM_THREADS=2 for the drawn ones.
 
 #include "bench/CountingAllocator.h"
@@ -198,7 +199,14 @@ void CrowdedLevel10(benchmark::State& state)
     state.counters["p50_ms"] = Percentile(frames, 0.50) * 1e3;
     state.counters["p99_ms"] = Percentile(frames, 0.99) * 1e3;
     state.counters["autoplayer_ms"] = playerInPlay / n * 1e3;
-    state.counters["game_cpu_ms"] = (cpu - playerInPlay) / n * 1e3;
+    const double gameCpuMs = (cpu - playerInPlay) / n * 1e3;
+    state.counters["game_cpu_ms"] = gameCpuMs;
+    // Per extra enemy, against the row without extras of the same kind run before in this process
+    // (0 in that row, or without it; every row has the counter, as the CSV output wants).
+    static double withoutExtrasMs[2] = {-1.0, -1.0};
+    if (extra == 0) withoutExtrasMs[drawn] = gameCpuMs;
+    state.counters["cpu_per_enemy_us"] =
+        extra > 0 && withoutExtrasMs[drawn] >= 0.0 ? (gameCpuMs - withoutExtrasMs[drawn]) / extra * 1e3 : 0.0;
     state.counters["cpu_ms"] = cpu / n * 1e3;
     state.counters["allocs_per_frame"] = double(allocs) / n;
     state.counters["enemies"] = level.Enemies();
