@@ -11,8 +11,9 @@
 // it at 16.7 ms at best), "present_ms" the swap and the wait for the next frame, and "fps".
 // "cpu_ms": the CPU time of all the process's threads per frame, which a busy machine does not
 // inflate much. Heap allocations per frame in "allocs_per_frame"; "draw_calls" of the 3D scene and
-// "ui_draw_calls" of the UI in the last frame; "scene_kept_share" and "ui_kept_share", the share of
-// frames that showed the scene or the UI from the picture kept of it because it had not changed.
+// "ui_draw_calls" of the UI in the last frame; "scene_kept_share", "ui_kept_share" and
+// "frame_kept_share", the share of frames that showed the scene, the UI or the whole frame from
+// the picture kept of it because it had not changed.
 
 #include "bench/CountingAllocator.h"
 #include "bench/GameOnPlatform.h"
@@ -109,6 +110,7 @@ void DrawnScreen(benchmark::State& state)
     uint64_t allocs = 0;
     int fromPicture = 0;
     const int64_t keptBefore = game.renderer->KeptSceneFrames();
+    const int64_t wholeBefore = game.renderer->KeptWholeFrames();
     auto* ui = game.world->GetSystem<UISystem>();
     double last = Now(), first = last;
     double cpuBefore = ProcessCpu();
@@ -146,6 +148,7 @@ void DrawnScreen(benchmark::State& state)
     if (ui) state.counters["ui_draw_calls"] = ui->LastDrawCalls();
     state.counters["ui_kept_share"] = double(fromPicture) / n;
     state.counters["scene_kept_share"] = double(game.renderer->KeptSceneFrames() - keptBefore) / n;
+    state.counters["frame_kept_share"] = double(game.renderer->KeptWholeFrames() - wholeBefore) / n;
 }
 BENCHMARK(DrawnScreen)
     ->ArgName("screen")

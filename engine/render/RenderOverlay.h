@@ -1,7 +1,8 @@
 #pragma once
 // RenderOverlay: something that draws itself on top of the 3D scene with its own GL code (the UI).
 //
-// Register with Renderer::AddOverlay; the Renderer calls DrawOverlay once per drawn frame, after
+// Register with Renderer::AddOverlay; the Renderer calls DrawOverlay once per drawn frame (unless
+// the whole frame repeats the one before, see RepeatsLastFrame), after
 // the 3D scene, in registration order, with the GL context current, the frame's framebuffer bound
 // and the viewport covering it. Size is in pixels, origin bottom-left.
 // State on entry: depth test, depth writes, face culling, blending and scissor are off; no
@@ -19,4 +20,9 @@ public:
     // screen). Asked once per drawn frame, before anything is drawn; the Renderer then leaves the
     // 3D scene and the overlays registered before this one undrawn.
     virtual bool HidesWhatIsBelow(int /*framebufferWidth*/, int /*framebufferHeight*/) { return false; }
+    // True when this frame's overlay would draw exactly the pixels it drew the frame before. Asked
+    // after HidesWhatIsBelow, before anything is drawn, of the overlays that draw; when the scene
+    // and all of them repeat the frame before, the Renderer shows the frame kept from then and
+    // calls no DrawOverlay.
+    virtual bool RepeatsLastFrame(int /*framebufferWidth*/, int /*framebufferHeight*/) { return false; }
 };

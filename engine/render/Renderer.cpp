@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -224,17 +225,28 @@ void Renderer::DrawFrame()
             firstOverlay = i + 1;
             break;
         }
-    if (firstOverlay > 0) {
+    const bool hidden = firstOverlay > 0;
+    if (hidden) --firstOverlay;  // the hiding one still draws
+    Camera* main = hidden ? nullptr : MainCamera();
+    std::optional<ViewRequest> view;
+    if (main) view = MakeView(*main, framebuffer, width, height);
+    const SceneLook look = ResolveLook(Settings());
+    const bool sceneRepeats = hidden || (view && _still->Repeats(*view, look, MainLight(), _meshes, _particles.Count() > 0));
+    bool overlaysRepeat = sceneRepeats;
+    for (size_t i = firstOverlay; overlaysRepeat && i < _overlays.size(); ++i)
+        overlaysRepeat = _overlays[i]->RepeatsLastFrame(width, height);
+    const bool frameRepeats = sceneRepeats && overlaysRepeat;
+    if (frameRepeats && _keptFrame.hidden == hidden && ShowKeptFrame(framebuffer, width, height)) return;
+
+    if (hidden) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glViewport(0, 0, width, height);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        --firstOverlay;  // the hiding one still draws
-    } else if (Camera* main = MainCamera()) {
-        DrawMainView(MakeView(*main, framebuffer, width, height));
+    } else if (view) {
+        DrawMainView(*view, look, sceneRepeats);
     } else {
         // No camera: an empty sky-coloured screen under the overlays.
-        SceneLook look = ResolveLook(Settings());
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glViewport(0, 0, width, height);
         glClearColor(look.skyBottom.r, look.skyBottom.g, look.skyBottom.b, 1.0f);
@@ -251,42 +263,83 @@ void Renderer::DrawFrame()
     // By index: an overlay may register another one while drawing.
     for (size_t i = firstOverlay; i < _overlays.size(); ++i) _overlays[i]->DrawOverlay(width, height);
     glDepthMask(GL_TRUE);
+
+    _keptFrame.valid = false;
+    if (frameRepeats) KeepFrame(framebuffer, width, height, hidden);
 }
 
-void Renderer::DrawMainView(const ViewRequest& view)
+// Copies the whole colour picture of one framebuffer onto another of the same size.
+static void CopyPicture(unsigned from, unsigned to, int width, int height)
 {
-    const SceneLook look = ResolveLook(Settings());
-    const bool repeats = _still->Repeats(view, look, MainLight(), _meshes, _particles.Count() > 0);
-    if (_keptGeneration != gpu::ContextGeneration()) _sceneKept = false;
-    if (!repeats) _sceneKept = false;
-    if (repeats && !_sceneKept) {
+    glDisable(GL_SCISSOR_TEST);  // an overlay may have left it on, and it clips a copy too
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, to);
+}
+
+// A render texture of the size asked for, made again when the size changed; its framebuffer, or
+// 0 when it cannot be had.
+static unsigned PictureFramebuffer(std::shared_ptr<RenderTexture>& picture, int width, int height)
+{
+    if (!picture || picture->Width() != width || picture->Height() != height)
+        picture = RenderTexture::Create(width, height);
+    if (!picture->Bind()) return 0;
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    return unsigned(framebuffer);
+}
+
+void Renderer::KeepFrame(unsigned framebuffer, int width, int height, bool hidden)
+{
+    // The frame repeated the one before in every part; the next one alike is this picture again.
+    unsigned kept = PictureFramebuffer(_keptFrame.picture, width, height);
+    if (kept) {
+        CopyPicture(framebuffer, kept, width, height);
+        _keptFrame = {_keptFrame.picture, kept, gpu::ContextGeneration(), width, height, hidden, true, _stats};
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+}
+
+bool Renderer::ShowKeptFrame(unsigned framebuffer, int width, int height)
+{
+    KeptPicture& k = _keptFrame;
+    if (!k.valid || k.generation != gpu::ContextGeneration() || k.width != width || k.height != height) return false;
+    CopyPicture(k.framebuffer, framebuffer, width, height);
+    glViewport(0, 0, width, height);
+    _stats = k.stats;
+    ++_keptWholeFrames;
+    return true;
+}
+
+void Renderer::DrawMainView(const ViewRequest& view, const SceneLook& look, bool repeats)
+{
+    KeptPicture& k = _keptScene;
+    if (k.generation != gpu::ContextGeneration() || k.width != view.width || k.height != view.height) k.valid = false;
+    if (!repeats) k.valid = false;
+    if (repeats && !k.valid) {
         // The second frame alike: drawn once more into a picture that stands in for the scene
         // until something in it changes.
-        if (!_keptScene || _keptScene->Width() != view.width || _keptScene->Height() != view.height)
-            _keptScene = RenderTexture::Create(view.width, view.height);
-        if (_keptScene->Bind()) {
-            GLint kept = 0;
-            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &kept);
+        if (unsigned kept = PictureFramebuffer(k.picture, view.width, view.height)) {
             ViewRequest into = view;
-            into.framebuffer = unsigned(kept);
-            _sceneKept = _drawer->Draw(into, _meshes, MainLight(), look, _stats, &_particles);
-            _keptStats = _stats;
-            _keptGeneration = gpu::ContextGeneration();
-            _keptFramebuffer = unsigned(kept);
+            into.framebuffer = kept;
+            k.valid = _drawer->Draw(into, _meshes, MainLight(), look, _stats, &_particles);
+            k.framebuffer = kept;
+            k.generation = gpu::ContextGeneration();
+            k.width = view.width;
+            k.height = view.height;
+            k.stats = _stats;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, view.framebuffer);
         glViewport(0, 0, view.width, view.height);
     }
-    if (!_sceneKept) {
+    if (!k.valid) {
         _drawer->Draw(view, _meshes, MainLight(), look, _stats, &_particles);
         return;
     }
-    glDisable(GL_SCISSOR_TEST);  // an overlay may have left it on, and it clips a copy too
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _keptFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, view.framebuffer);
-    glBlitFramebuffer(0, 0, view.width, view.height, 0, 0, view.width, view.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, view.framebuffer);
-    _stats = _keptStats;
+    CopyPicture(k.framebuffer, view.framebuffer, view.width, view.height);
+    _stats = k.stats;
     ++_keptFrames;
 }
 

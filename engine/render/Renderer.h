@@ -29,6 +29,7 @@ class RenderSettings;
 class RenderOverlay;
 class RenderTexture;
 class StillScene;
+struct SceneLook;
 struct ViewRequest;
 class SceneDrawer;
 
@@ -91,8 +92,11 @@ public:
     Image ReadScreen();
 
     const RenderStats& Stats() const { return _stats; }
-    // Frames whose scene was shown from the picture kept of it, as it had not changed (counts up).
+    // Frames whose scene was shown from the picture kept of it, as it had not changed, and frames
+    // shown whole from the picture kept of the frame before, as neither the scene nor any overlay
+    // had changed (both count up).
     int64_t KeptSceneFrames() const { return _keptFrames; }
+    int64_t KeptWholeFrames() const { return _keptWholeFrames; }
 
     // --- used by the components ---
     void Add(MeshRenderer& m);
@@ -115,9 +119,11 @@ public:
 
 private:
     void DrawFrame();
-    // The main camera onto the display; a scene that did not change since the frame before is
-    // shown from the picture kept of it instead of drawn again.
-    void DrawMainView(const ViewRequest& view);
+    // The main camera onto the display; a scene that repeats the frame before is shown from the
+    // picture kept of it instead of drawn again.
+    void DrawMainView(const ViewRequest& view, const SceneLook& look, bool repeats);
+    void KeepFrame(unsigned framebuffer, int width, int height, bool hidden);
+    bool ShowKeptFrame(unsigned framebuffer, int width, int height);
     Vector3 NextShakeOffset(const Quaternion& view);
 
     World& _world;
@@ -133,12 +139,19 @@ private:
     std::unique_ptr<SceneDrawer> _drawer;
     RenderStats _stats;
     std::unique_ptr<StillScene> _still;
-    std::shared_ptr<RenderTexture> _keptScene;
-    bool _sceneKept = false;
-    uint64_t _keptGeneration = 0;
-    unsigned _keptFramebuffer = 0;
-    RenderStats _keptStats;
+    // A picture kept of the scene, or of the whole frame, while it does not change.
+    struct KeptPicture {
+        std::shared_ptr<RenderTexture> picture;
+        unsigned framebuffer = 0;
+        uint64_t generation = 0;
+        int width = 0, height = 0;
+        bool hidden = false;  // the frame's scene was hidden under an overlay
+        bool valid = false;
+        RenderStats stats;
+    };
+    KeptPicture _keptScene, _keptFrame;
     int64_t _keptFrames = 0;
+    int64_t _keptWholeFrames = 0;
     ParticlePool _particles;
     float _shakeStrength = 0.0f, _shakeLength = 0.0f, _shakeLeft = 0.0f;
     Vector3 _shakeOffset{0.0f};

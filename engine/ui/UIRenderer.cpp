@@ -161,23 +161,40 @@ void UIRenderer::UploadAtlas()
 
 void UIRenderer::Draw(const std::vector<UIElement>& elements, int framebufferWidth, int framebufferHeight)
 {
-    _lastFromPicture = false;
+    Prepare(elements, framebufferWidth, framebufferHeight);
+    DrawPrepared();
+}
+
+bool UIRenderer::Prepare(const std::vector<UIElement>& elements, int framebufferWidth, int framebufferHeight)
+{
     // What an opaque full-screen panel hides is not drawn at all, and the panel itself, one colour
     // over every pixel, is a clear: no fragment of it needs shading.
     size_t cover = LastScreenCover(elements, float(framebufferWidth), float(framebufferHeight));
     bool clearCover = cover < elements.size() && !elements[cover].image->DrawnGrey() && !elements[cover].text;
     std::swap(_batch, _previous);
     _batch.Build(elements, _ui, cover < elements.size() ? cover + (clearCover ? 1 : 0) : 0);
-    if (framebufferWidth <= 0 || framebufferHeight <= 0) return;
 
     FrameKey key{framebufferWidth, framebufferHeight, clearCover,
                  clearCover ? elements[cover].image->DrawColor() : Vector4(0.0f), _ui.Atlas().Generation()};
     const GlyphAtlas& atlas = _ui.Atlas();
-    const bool repeats = _havePrevious && key == _previousKey && atlas.DirtyFirstRow() > atlas.DirtyLastRow() &&
-                         _batch.DrawsTheSameAs(_previous);
+    _repeats = _havePrevious && key == _previousKey && atlas.DirtyFirstRow() > atlas.DirtyLastRow() &&
+               _batch.DrawsTheSameAs(_previous);
     _previousKey = key;
     _havePrevious = true;
-    if (!repeats) _pictureValid = false;
+    if (!_repeats) _pictureValid = false;
+    // Until drawn: a frame that is never drawn (the Renderer showed the whole frame kept from
+    // before) shaded no piece either.
+    _lastFromPicture = _repeats && _pictureValid;
+    return _repeats;
+}
+
+void UIRenderer::DrawPrepared()
+{
+    _lastFromPicture = false;
+    const FrameKey& key = _previousKey;  // this frame's, since Prepare
+    const int framebufferWidth = key.width, framebufferHeight = key.height;
+    const bool clearCover = key.clear, repeats = _repeats;
+    if (framebufferWidth <= 0 || framebufferHeight <= 0) return;
 
     const bool anything = !_batch.Indices().empty();
     if (!gpu::HasContext() || (!anything && !clearCover)) return;

@@ -32,8 +32,15 @@ public:
     UIRenderer& operator=(const UIRenderer&) = delete;
 
     void Draw(const std::vector<UIElement>& elements, int framebufferWidth, int framebufferHeight);
+    // Draw in two steps: the frame's pieces gathered (no GL), answering whether they draw exactly
+    // what the frame before drew; then drawn. A frame may be prepared and never drawn (the
+    // Renderer showed the whole frame kept from before).
+    bool Prepare(const std::vector<UIElement>& elements, int framebufferWidth, int framebufferHeight);
+    void DrawPrepared();
+    bool Repeats() const { return _repeats; }
     const UIBatch& LastBatch() const { return _batch; }
-    // Whether the last frame was laid over the scene from the kept picture.
+    // Whether the last frame was laid over the scene from the kept picture (or not drawn at all,
+    // as the Renderer showed the whole frame kept from before).
     bool LastDrawnFromPicture() const { return _lastFromPicture; }
 
 private:
@@ -88,6 +95,7 @@ private:
     bool _pictureOpaque = false;  // under a clear cover: the picture replaces the whole screen
     Vector4 _pictureClearColor{0.0f};
     bool _lastFromPicture = false;
+    bool _repeats = false;  // the prepared frame draws what the frame before drew
     unsigned _pictureVao = 0, _pictureVbo = 0, _pictureEbo = 0;
     std::vector<UIVertex> _pictureVertices;
     std::vector<uint32_t> _pictureIndices;

@@ -285,7 +285,17 @@ bool UISystem::HidesWhatIsBelow(int framebufferWidth, int framebufferHeight)
     _laidOutSize = screen;
     _laidOutSafe = safe;
     _drawnLayoutFresh = true;
+    // Gathered now, so the Renderer can ask whether the UI draws what it drew the frame before.
+    if (!_drawer) _drawer = std::make_unique<UIRenderer>(*this);
+    _drawer->Prepare(_layout.Elements(), framebufferWidth, framebufferHeight);
     return LastScreenCover(_layout.Elements(), screen.x, screen.y) < _layout.Elements().size();
+}
+
+bool UISystem::RepeatsLastFrame(int framebufferWidth, int framebufferHeight)
+{
+    Vector2 screen(static_cast<float>(framebufferWidth), static_cast<float>(framebufferHeight));
+    return _drawer && _laidOutForDrawing == _world.GetTime().FrameCount() && _laidOutSize == screen &&
+           _drawer->Repeats();
 }
 
 void UISystem::DrawOverlay(int framebufferWidth, int framebufferHeight)
@@ -293,16 +303,17 @@ void UISystem::DrawOverlay(int framebufferWidth, int framebufferHeight)
     Vector2 screen(static_cast<float>(framebufferWidth), static_cast<float>(framebufferHeight));
     UIRect safe = SafeArea();
     if (ScreenSize() != screen) safe = UIRect{0.0f, 0.0f, screen.x, screen.y};
-    // Laid out already when the Renderer asked whether the UI hides the scene this frame.
+    if (!_drawer) _drawer = std::make_unique<UIRenderer>(*this);
+    // Laid out and gathered already when the Renderer asked whether the UI hides the scene.
     if (_laidOutForDrawing != _world.GetTime().FrameCount() || _laidOutSize != screen) {
         Layout(screen, safe);
         _laidOutSize = screen;
         _laidOutSafe = safe;
+        _drawer->Prepare(_layout.Elements(), framebufferWidth, framebufferHeight);
     }
     _laidOutForDrawing = -1;
     _drawnLayoutFresh = true;
-    if (!_drawer) _drawer = std::make_unique<UIRenderer>(*this);
-    _drawer->Draw(_layout.Elements(), framebufferWidth, framebufferHeight);
+    _drawer->DrawPrepared();
 }
 
 int UISystem::LastDrawCalls() const { return _drawer ? static_cast<int>(_drawer->LastBatch().DrawCalls().size()) : 0; }

@@ -91,6 +91,7 @@ public:
     void OnComponentDestroyed(Component& component) override;
     void DrawOverlay(int framebufferWidth, int framebufferHeight) override;
     bool HidesWhatIsBelow(int framebufferWidth, int framebufferHeight) override;
+    bool RepeatsLastFrame(int framebufferWidth, int framebufferHeight) override;
 
     World& GetWorld() { return _world; }
     // The draw calls of the last UI frame drawn (0 before the first).

@@ -35,6 +35,11 @@ protected:
 
 TEST_F(KeptScene, AStillSceneIsShownFromItsPictureAndLooksTheSame)
 {
+    // An overlay that never says it repeats: the frame is never kept whole, only its scene.
+    struct Busy : RenderOverlay {
+        void DrawOverlay(int, int) override {}
+    } busy;
+    renderer->AddOverlay(&busy);
     Frame();
     EXPECT_EQ(renderer->KeptSceneFrames(), 0) << "the first frame has nothing to repeat";
     Frame();
@@ -53,6 +58,8 @@ TEST_F(KeptScene, AStillSceneIsShownFromItsPictureAndLooksTheSame)
     EXPECT_LE(MaxDifference(drawn, kept), 1);
     EXPECT_EQ(renderer->Stats().drawCalls, drawnStats.drawCalls) << "the figures of the scene shown";
     EXPECT_EQ(renderer->Stats().triangles, drawnStats.triangles);
+    EXPECT_EQ(renderer->KeptWholeFrames(), 0);
+    renderer->RemoveOverlay(&busy);
 }
 
 TEST_F(KeptScene, EveryChangeThatShowsIsDrawnAtOnce)
@@ -107,6 +114,49 @@ TEST_F(KeptScene, AScissorLeftOnByAnOverlayDoesNotClipThePicture)
     renderer->RemoveOverlay(&scissors);
     EXPECT_GT(renderer->KeptSceneFrames(), 2);
     EXPECT_LE(MaxDifference(kept, again), 1);
+}
+
+TEST_F(KeptScene, AFrameWhoseSceneAndOverlaysRepeatIsShownWholeWithoutDrawingThem)
+{
+    // Paints a corner; says whether it would paint the same as the frame before.
+    struct Corner : RenderOverlay {
+        bool repeats = true;
+        int draws = 0;
+        void DrawOverlay(int, int) override
+        {
+            ++draws;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 30, 30);
+            glClearColor(0, 0, 1, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        bool RepeatsLastFrame(int, int) override { return repeats; }
+    } corner;
+    renderer->AddOverlay(&corner);
+    Frame();
+    Image drawn = Frame();  // the scene repeats: drawn into its picture, and the frame kept
+    EXPECT_EQ(corner.draws, 2);
+    EXPECT_EQ(renderer->KeptWholeFrames(), 0);
+    Image whole = Frame();
+    EXPECT_EQ(corner.draws, 2) << "the overlay is not drawn again";
+    EXPECT_EQ(renderer->KeptWholeFrames(), 1);
+    EXPECT_LE(MaxDifference(drawn, whole), 1);
+    EXPECT_EQ(whole.At(5, kHeight - 5), (Rgba8{0, 0, 255, 255}));
+
+    corner.repeats = false;
+    Frame();
+    EXPECT_EQ(corner.draws, 3) << "an overlay that changed is drawn";
+    corner.repeats = true;
+    Frame();
+    Frame();
+    EXPECT_EQ(corner.draws, 4);
+    box->GetTransform().SetLocalPosition({0.6f, 1, 0});
+    const int64_t kept = renderer->KeptWholeFrames();
+    Image moved = Frame();
+    EXPECT_EQ(corner.draws, 5) << "a scene that changed is drawn with its overlays";
+    EXPECT_EQ(renderer->KeptWholeFrames(), kept);
+    EXPECT_GT(MaxDifference(whole, moved), 8);
+    renderer->RemoveOverlay(&corner);
 }
 
 }  // namespace
