@@ -24,6 +24,11 @@ public:
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        // An object of one collider carries its layer, and a trigger of its own is marked so for
+        // Bullet: the records are left alone for the many objects a ray passes near.
+        if (Simulation::SoleColliderId(*o))
+            return !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
+                   (physics::LayerBit(o->getUserIndex3()) & _layerMask) != 0;
         if (o->getUserIndex() == kBodyObject)
             return (static_cast<const BodyRecord*>(o->getUserPointer())->solidLayerBits & _layerMask) != 0;
         auto* c = static_cast<const ColliderRecord*>(o->getUserPointer());
