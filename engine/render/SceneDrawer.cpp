@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -37,8 +38,7 @@ bool CastsIntoView(const ShadowFit& shadow, const Vector3& centre, float radius,
     return shadow.receivers.IntersectsSwept(centre, centre + shadow.direction * reach, radius);
 }
 
-// A wide, flat, level box: a piece of the ground (the lit shader draws the ground's pattern on the
-// same boxes).
+// A wide, flat, level box: a piece of the ground, drawn with the ground's pattern.
 bool IsGroundSlab(PrimitiveShape shape, const Matrix4& model, const Vector3& axes)
 {
     return shape == PrimitiveShape::Box && axes.y < 0.6f && axes.x > 2.5f && axes.z > 1.5f &&
@@ -60,8 +60,7 @@ SceneDrawer::~SceneDrawer()
 
 void SceneDrawer::Abandon()
 {
-    _lit.program.Abandon();
-    _litPlain.program.Abandon();
+    for (LitProgram* lit : {&_lit, &_litPlain, &_ground, &_groundPlain}) lit->program.Abandon();
     _shadow.program.Abandon();
     _sky.program.Abandon();
     _particles.program.Abandon();
@@ -79,8 +78,7 @@ void SceneDrawer::Abandon()
 
 void SceneDrawer::Release()
 {
-    _lit.program.Release();
-    _litPlain.program.Release();
+    for (LitProgram* lit : {&_lit, &_litPlain, &_ground, &_groundPlain}) lit->program.Release();
     _shadow.program.Release();
     _sky.program.Release();
     _particles.program.Release();
@@ -113,6 +111,8 @@ bool SceneDrawer::EnsureResources()
     if (_lit.program.Id()) return true;
 
     bool ok = _lit.Build("lit", _log) && _litPlain.Build("lit without shadows", _log, "#define NO_SHADOWS\n") &&
+              _ground.Build("ground", _log, "#define GROUND\n") &&
+              _groundPlain.Build("ground without shadows", _log, "#define GROUND\n#define NO_SHADOWS\n") &&
               _shadow.Build(_log) && _sky.Build(_log) && _particles.Build(_log);
     if (!ok) {
         _log.Warning("The renderer cannot build its shaders; nothing will be drawn");
@@ -191,8 +191,10 @@ bool SceneDrawer::Draw(const ViewRequest& view, const std::vector<MeshRenderer*>
     if (shadow.on) DrawShadowPass(shadow, stats);
     BeginViewPass(view, look);
     const LitProgram& lit = shadow.on ? _lit : _litPlain;
+    const LitProgram& ground = shadow.on ? _ground : _groundPlain;
+    SetLitUniforms(ground, view, frame, shadow, light, look);
     SetLitUniforms(lit, view, frame, shadow, light, look);
-    DrawOpaquePass(stats);
+    DrawOpaquePass(ground, stats);
     if (view.clearToSky) DrawSkyPass(view, frame, look, stats);
     DrawTransparentPass(lit, stats);
     // Drawn once before the first speck is alive too: the driver builds its code for the pass on

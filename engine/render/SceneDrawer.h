@@ -75,7 +75,8 @@ private:
     void BeginViewPass(const ViewRequest& view, const SceneLook& look);
     void SetLitUniforms(const LitProgram& lit, const ViewRequest& view, const ViewFrame& frame,
                         const ShadowFit& shadow, const Light* light, const SceneLook& look);
-    void DrawOpaquePass(RenderStats& stats);
+    // Starts with the shapes' program in use; the ground's blocks come last, with `ground`.
+    void DrawOpaquePass(const LitProgram& ground, RenderStats& stats);
     void DrawSkyPass(const ViewRequest& view, const ViewFrame& frame, const SceneLook& look, RenderStats& stats);
     void DrawTransparentPass(const LitProgram& lit, RenderStats& stats);
     void DrawParticlePass(const ParticlePool& particles, const ViewRequest& view, const ViewFrame& frame,
@@ -91,7 +92,8 @@ private:
     Log& _log;
     uint64_t _generation = 0;
     bool _failed = false;
-    LitProgram _lit, _litPlain;  // _litPlain: without shadows
+    // The shapes and the ground's blocks, each with and without shadows.
+    LitProgram _lit, _litPlain, _ground, _groundPlain;
     ShadowProgram _shadow;
     SkyProgram _sky;
     ParticleProgram _particles;

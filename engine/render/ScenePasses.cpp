@@ -144,7 +144,8 @@ void SceneDrawer::SetLitUniforms(const LitProgram& lit, const ViewRequest& view,
     SetVector(lit.cameraPos, view.position);
     SetVector(lit.cameraForward, view.rotation * Vector3(0.0f, 0.0f, 1.0f));
     glUniform1f(lit.shadowStrength, shadow.on ? light->ShadowStrength() : 0.0f);
-    glUniform2f(lit.shadowFade, shadow.far * 0.8f, shadow.far);
+    // Where shadows start to fade, and how fast they go.
+    glUniform2f(lit.shadowFade, shadow.far * 0.8f, shadow.far > 0.0f ? 1.0f / (shadow.far * 0.2f) : 0.0f);
     float texel = shadow.size > 0 ? 1.0f / float(shadow.size) : 0.0f;
     glUniform2f(lit.shadowTexel, texel, texel);
     SetFog(lit.fogColor, lit.fogRange, look);
@@ -153,11 +154,12 @@ void SceneDrawer::SetLitUniforms(const LitProgram& lit, const ViewRequest& view,
     glUniform1i(lit.shadowMap, 0);
 }
 
-void SceneDrawer::DrawOpaquePass(RenderStats& stats)
+void SceneDrawer::DrawOpaquePass(const LitProgram& ground, RenderStats& stats)
 {
     // The ground (planes, then the slabs) last: most of it is hidden behind what stands on it.
     for (int b = 0; b < kOpaqueBatches; ++b) {
         const int mesh = b == kGroundBatch ? MeshIndex(int(PrimitiveShape::Box), MeshDetail::Full) : b;
+        if (b == kGroundBatch) glUseProgram(ground.program.Id());
         size_t count = _opaque[size_t(b)].size();
         DrawBatch(mesh, _opaqueAt[size_t(b)], count);
         if (count) {

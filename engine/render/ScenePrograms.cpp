@@ -3,6 +3,7 @@
 #include "engine/render/Shaders.h"
 
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 namespace {
@@ -18,7 +19,8 @@ void Locate(const ShaderProgram& program, Uniforms uniforms)
 
 bool LitProgram::Build(const char* name, Log& log, const char* defines)
 {
-    if (!program.Build(name, shaders::kLitVertex, shaders::kLitFragment, log, defines)) return false;
+    const std::string prefix = std::string(defines) + shaders::kLitShading;
+    if (!program.Build(name, shaders::kLitVertex, shaders::kLitFragment, log, prefix.c_str())) return false;
     Locate(program, {{&viewProj, "uViewProj"},
                      {&lightViewProj, "uLightViewProj"},
                      {&normalBias, "uNormalBias"},

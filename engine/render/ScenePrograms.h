@@ -6,7 +6,8 @@
 
 class Log;
 
-// Shapes lit by the sun and the sky, with or without the shadow map, in fog.
+// Shapes lit by the sun and the sky, with or without the shadow map, in fog. `defines` picks the
+// kind: GROUND for the ground's blocks (their pattern, the view's light per pixel), NO_SHADOWS.
 struct LitProgram {
     bool Build(const char* name, Log& log, const char* defines = "");
 

@@ -3,14 +3,46 @@
 namespace shaders {
 
 // Per vertex: position, normal. Per instance: the model matrix, the colour, the emissive colour.
-// The light is worked out per pixel where it changes across a face: the sky's rim and the sun's
-// highlight follow the view, so big flat ground blocks shade evenly across their joins. The sun and
-// ambient light, which do not change across a flat face, are worked out per vertex (software GL
-// pays for every pixel).
+// The sun and ambient light, which do not change across a flat face, are worked out per vertex
+// (software GL pays for every pixel). The sky's rim and the sun's highlight follow the view: on
+// the ground (GROUND) they are worked out per pixel, so its big flat blocks shade evenly across
+// their joins; the shapes standing on it have small faces, and take them per vertex too.
 //
-// Ground: a flat, wide slab (under 0.6 units thick, at least 2.5 by 1.5 across, lying level) gets
-// a pattern on its top: soft bands across the run every two units, which stream past when the
-// player runs, and light kerbs along its two long sides.
+// The ground's blocks are told apart on the CPU and drawn with GROUND: the tops get a pattern of
+// soft bands across the run every two units, which stream past when the player runs, and light
+// kerbs along their two long sides.
+
+// In both stages: the light that follows the view.
+const char* const kLitShading = R"(
+// What is the same all over each of the ground's flat faces is handed on flat: software GL then
+// does not interpolate it at every pixel.
+#ifdef GROUND
+#define FACE flat
+#else
+#define FACE
+#endif
+uniform vec3 uLightDir;        // the way the light travels
+uniform vec3 uLightColor;      // times its intensity
+uniform vec3 uSkyTop;
+
+// Adds the sky's rim to `base` (ambient and glow) and returns the fully lit colour: base, the
+// sunlight `direct` and the highlight, through a soft shoulder instead of a hard clip so bright
+// surfaces keep their hue. `n` is a unit normal, `viewDir` the unit way to the eye.
+vec3 Shade(vec3 n, vec3 viewDir, inout vec3 base, vec3 direct)
+{
+    float ndl = -dot(n, uLightDir);
+    // The highlight from the reflected light: no half vector to normalise.
+    float s = max(dot(reflect(uLightDir, n), viewDir), 0.0);
+    s *= s; s *= s;
+    float specular = ndl > 0.0 ? s * 0.15 : 0.0;
+    float edge = 1.0 - max(dot(n, viewDir), 0.0);
+    base += uSkyTop * (edge * edge * edge * 0.15);
+    vec3 lit = base + direct + specular * uLightColor;
+    vec3 over = max(lit - 0.8, 0.0);
+    return min(lit, 0.8) + 0.2 * over / (over + 0.2);
+}
+)";
+
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -24,19 +56,21 @@ layout(location = 7) in vec4 aEmissive;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;  // to shadow map coordinates (0..1), an orthographic projection
 uniform float uNormalBias;
-uniform vec3 uLightDir;        // the way the light travels
-uniform vec3 uLightColor;      // times its intensity
+uniform float uShadowStrength;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform vec3 uCameraForward;
 
-out vec3 vBase;       // what shadows leave alone: ambient and glow
-out vec3 vDirect;     // sunlight, dimmed in shadow
-out vec3 vNormal;
-out vec3 vToEye;      // from the surface to the camera
+FACE out vec3 vBase;  // what shadows leave alone: ambient and glow (and on shapes the rim)
+FACE out vec3 vLit;   // shapes: the fully lit colour; the ground: the sunlight, dimmed in shadow
 out vec3 vShadowPos;  // in the shadow map: x, y in 0..1 and the depth to compare
-out vec2 vDepthAlpha; // distance in front of the camera, opacity
-out vec3 vSlab;       // ground top: across the slab from its centre, its half width, along the run
+out float vDepth;     // distance in front of the camera
+FACE out vec2 vAlphaShadow;  // opacity, how much a shadow darkens
+#ifdef GROUND
+flat out vec3 vNormal;
+out vec3 vToEye;      // from the surface to the camera
+out vec3 vSlab;       // the top: across the block from its centre, its half width, along the run
+#endif
 
 void main()
 {
@@ -48,17 +82,26 @@ void main()
     vec3 n = normalize(mat3(model) * (aNormal / max(scale2, vec3(1e-12))));
 
     // A little wrap keeps the dark side readable; the hemisphere ambient tints it from the sky.
-    float diffuse = clamp(dot(n, -uLightDir) * 0.9 + 0.1, 0.0, 1.0);
-    vBase = aColor.rgb * uAmbient * (0.825 + 0.175 * n.y) + aEmissive.rgb;
-    vDirect = aColor.rgb * diffuse * uLightColor;
-
-    vec3 size = sqrt(scale2);
-    bool slab = size.y < 0.6 && size.x > 2.5 && size.z > 1.5 && abs(aModel1.y) > 0.9 * size.y && n.y > 0.7;
-    // Elsewhere: as far from a kerb as can be, and the band's gap.
-    vSlab = slab ? vec3(aPosition.x * size.x, size.x * 0.5, world.z * 0.25) : vec3(0.0, 1e4, 0.25);
+    float ndl = -dot(n, uLightDir);
+    float diffuse = clamp(ndl * 0.9 + 0.1, 0.0, 1.0);
+    vec3 base = aColor.rgb * uAmbient * (0.825 + 0.175 * n.y) + aEmissive.rgb;
+    vec3 direct = aColor.rgb * diffuse * uLightColor;
+    vec3 toEye = uCameraPos - world.xyz;
+#ifdef GROUND
+    vBase = base;
+    vLit = direct;
     vNormal = n;
-    vToEye = uCameraPos - world.xyz;
-    vDepthAlpha = vec2(dot(world.xyz - uCameraPos, uCameraForward), aColor.a);
+    vToEye = toEye;
+    float halfWidth = sqrt(scale2.x) * 0.5;
+    // Off the top: as far from a kerb as can be, and the band's gap.
+    vSlab = n.y > 0.7 ? vec3(aPosition.x * halfWidth * 2.0, halfWidth, world.z * 0.25) : vec3(0.0, 1e4, 0.25);
+#else
+    vLit = Shade(n, normalize(toEye), base, direct);
+    vBase = base;
+#endif
+    // Faces turned from the sun take no shadow: they are unlit already.
+    vDepth = dot(-toEye, uCameraForward);
+    vAlphaShadow = vec2(aColor.a, ndl >= 0.0 ? uShadowStrength : 0.0);
     // Looking up the shadow a little off the surface keeps it from shadowing itself.
     vShadowPos = (uLightViewProj * vec4(world.xyz + n * uNormalBias, 1.0)).xyz;
     gl_Position = uViewProj * world;
@@ -66,19 +109,18 @@ void main()
 )";
 
 const char* const kLitFragment = R"(
-in vec3 vBase;
-in vec3 vDirect;
-in vec3 vNormal;
-in vec3 vToEye;
+FACE in vec3 vBase;
+FACE in vec3 vLit;
 in vec3 vShadowPos;
-in vec2 vDepthAlpha;
+in float vDepth;
+FACE in vec2 vAlphaShadow;
+#ifdef GROUND
+flat in vec3 vNormal;
+in vec3 vToEye;
 in vec3 vSlab;
+#endif
 
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uSkyTop;
-uniform float uShadowStrength;
-uniform vec2 uShadowFade;      // depths where shadows start to fade and are gone
+uniform vec2 uShadowFade;      // where shadows start to fade, 1 / the depth over which they go
 uniform vec2 uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
@@ -86,9 +128,7 @@ uniform vec2 uFogRange;        // start, 1 / (end - start); 0 when there is no f
 
 out vec4 fragColor;
 
-#ifdef NO_SHADOWS
-float Lit() { return 1.0; }
-#else
+#ifndef NO_SHADOWS
 // How lit the pixel is, from one bilinear comparison. The four pixels of each 2x2 block look a
 // little apart on a rotated grid, so together they soften the edge as four lookups would, for
 // the price of one. No branches: software GL pays dearly for them.
@@ -101,6 +141,7 @@ float Lit()
 }
 #endif
 
+#ifdef GROUND
 // The ground's pattern as a brightness factor and a share of white. The edges are linear ramps
 // about a pixel wide, so the bands do not shimmer in the distance.
 vec2 Ground()
@@ -116,38 +157,32 @@ vec2 Ground()
     float inner = clamp((edge - 0.28) * sharp + 0.5, 0.0, 1.0);
     return vec2(1.0 - 0.045 * band - 0.12 * (outer - inner), 0.3 * (1.0 - outer));
 }
+#endif
 
 void main()
 {
-    // The normal is not normalised again: a flat face carries one unit normal, and across a curved
-    // shape's small faces the interpolated one stays within a couple of percent of unit length.
-    vec3 n = vNormal;
-    vec3 viewDir = normalize(vToEye);
-    float ndl = -dot(n, uLightDir);
-    // The highlight from the reflected light: no half vector to normalise.
-    float s = max(dot(reflect(uLightDir, n), viewDir), 0.0);
-    s *= s; s *= s;
-    float specular = ndl > 0.0 ? s * 0.15 : 0.0;
-    float edge = 1.0 - max(dot(n, viewDir), 0.0);
-
-    vec3 base = vBase + uSkyTop * (edge * edge * edge * 0.15);
-    vec3 lit = base + vDirect + specular * uLightColor;
-    // A soft shoulder instead of a hard clip, so bright surfaces keep their hue. Worked out on the
-    // fully lit colour; a pixel in shadow moves from it towards the unlit base.
-    vec3 over = max(lit - 0.8, 0.0);
-    lit = min(lit, 0.8) + 0.2 * over / (over + 0.2);
-#ifdef NO_SHADOWS
-    float shadow = 1.0;
+    vec3 base = vBase;
+#ifdef GROUND
+    // The normal is not normalised again: the ground's faces are flat, each with one unit normal.
+    vec3 lit = Shade(vNormal, normalize(vToEye), base, vLit);
 #else
-    float fade = clamp((vDepthAlpha.x - uShadowFade.x) / (uShadowFade.y - uShadowFade.x), 0.0, 1.0);
-    float shadow = 1.0 - (1.0 - Lit()) * uShadowStrength * (1.0 - fade) * step(0.0, ndl);
+    vec3 lit = vLit;
 #endif
+#ifdef NO_SHADOWS
+    vec3 colour = lit;
+#else
+    // A pixel in shadow moves from the fully lit colour towards the unlit base.
+    float fade = clamp((vDepth - uShadowFade.x) * uShadowFade.y, 0.0, 1.0);
+    float shadow = 1.0 - (1.0 - Lit()) * vAlphaShadow.y * (1.0 - fade);
     vec3 colour = base + (lit - base) * shadow;
+#endif
+#ifdef GROUND
     vec2 ground = Ground();
     float peak = max(max(colour.r, colour.g), colour.b);
     colour = mix(colour * ground.x, vec3(min(peak * 1.2, 1.0)), ground.y);
-    float fog = clamp((vDepthAlpha.x - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-    fragColor = vec4(mix(colour, uFogColor, fog), vDepthAlpha.y);
+#endif
+    float fog = clamp((vDepth - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    fragColor = vec4(mix(colour, uFogColor, fog), vAlphaShadow.x);
 }
 )";
 

@@ -4,6 +4,8 @@
 
 namespace shaders {
 
+// Put in front of both lit bodies.
+extern const char* const kLitShading;
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 extern const char* const kShadowVertex;

@@ -146,4 +146,37 @@ TEST_F(KnownScene, EmissiveShapesGlowInTheShade)
     EXPECT_GT(glowing.g, 180);
 }
 
+// The ground's blocks (wide, flat and level) carry light kerbs along their long sides, with a
+// darker line inside; other boxes stay plain. Seen from straight above a block's long side.
+TEST_F(KnownScene, OnlyTheGroundsBlocksHaveKerbs)
+{
+    struct Case {
+        const char* what;
+        Vector3 scale;
+        bool kerbs;
+    };
+    const Case cases[] = {
+        {"a ground block", {4.0f, 0.2f, 6.0f}, true},
+        {"a thick block", {4.0f, 1.0f, 6.0f}, false},
+        {"a narrow block", {2.0f, 0.2f, 6.0f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float halfWidth = c.scale.x * 0.5f, top = c.scale.y;
+        const float z = -6.0f;
+        GameObject& block = Shape(PrimitiveShape::Box, {0, top * 0.5f, z}, c.scale, {0.6f, 0.6f, 0.6f, 1.0f});
+        camera->GetTransform().SetPosition({halfWidth - 0.2f, top + 2.4f, z});
+        camera->GetTransform().SetEulerAngles({90, 0, 0});
+        Image image = Frame();
+        glm::ivec2 kerb = PixelOf(*camera, {halfWidth - 0.1f, top, z});
+        glm::ivec2 line = PixelOf(*camera, {halfWidth - 0.24f, top, z});
+        float difference = Brightness(image.At(kerb.x, kerb.y)) - Brightness(image.At(line.x, line.y));
+        if (c.kerbs)
+            EXPECT_GT(difference, 0.06f);
+        else
+            EXPECT_NEAR(difference, 0.0f, 0.02f);
+        block.SetActive(false);
+    }
+}
+
 }  // namespace
