@@ -25,6 +25,10 @@ constexpr float kLightDetailPixels = 24.0f;
 constexpr float kLeastDetailPixels = 4.0f;
 constexpr float kLeastDetailTexels = 3.0f;
 
+// Shapes smaller than this (the radius around them, in world units) take their shadow per
+// vertex: their faces are small, and the pixels of a crowd of runners then cost little.
+constexpr float kSmallRadius = 0.6f;
+
 // How far along the light a caster's shadow is followed, at most.
 constexpr float kShadowReach = 60.0f;
 
@@ -60,7 +64,7 @@ SceneDrawer::~SceneDrawer()
 
 void SceneDrawer::Abandon()
 {
-    for (LitProgram* lit : {&_lit, &_litPlain, &_ground, &_groundPlain}) lit->program.Abandon();
+    for (LitProgram* lit : {&_lit, &_litPlain, &_ground, &_groundPlain, &_small}) lit->program.Abandon();
     _shadow.program.Abandon();
     _sky.program.Abandon();
     _particles.program.Abandon();
@@ -78,7 +82,7 @@ void SceneDrawer::Abandon()
 
 void SceneDrawer::Release()
 {
-    for (LitProgram* lit : {&_lit, &_litPlain, &_ground, &_groundPlain}) lit->program.Release();
+    for (LitProgram* lit : {&_lit, &_litPlain, &_ground, &_groundPlain, &_small}) lit->program.Release();
     _shadow.program.Release();
     _sky.program.Release();
     _particles.program.Release();
@@ -113,6 +117,7 @@ bool SceneDrawer::EnsureResources()
     bool ok = _lit.Build("lit", _log) && _litPlain.Build("lit without shadows", _log, "#define NO_SHADOWS\n") &&
               _ground.Build("ground", _log, "#define GROUND\n") &&
               _groundPlain.Build("ground without shadows", _log, "#define GROUND\n#define NO_SHADOWS\n") &&
+              _small.Build("small shapes", _log, "#define VERTEX_SHADOW\n") &&
               _shadow.Build(_log) && _sky.Build(_log) && _particles.Build(_log);
     if (!ok) {
         _log.Warning("The renderer cannot build its shaders; nothing will be drawn");
@@ -191,10 +196,10 @@ bool SceneDrawer::Draw(const ViewRequest& view, const std::vector<MeshRenderer*>
     if (shadow.on) DrawShadowPass(shadow, stats);
     BeginViewPass(view, look);
     const LitProgram& lit = shadow.on ? _lit : _litPlain;
+    const LitProgram& small = shadow.on ? _small : _litPlain;
     const LitProgram& ground = shadow.on ? _ground : _groundPlain;
-    SetLitUniforms(ground, view, frame, shadow, light, look);
-    SetLitUniforms(lit, view, frame, shadow, light, look);
-    DrawOpaquePass(ground, stats);
+    for (const LitProgram* p : {&small, &ground, &lit}) SetLitUniforms(*p, view, frame, shadow, light, look);
+    DrawOpaquePass(small, lit, ground, stats);
     if (view.clearToSky) DrawSkyPass(view, frame, look, stats);
     DrawTransparentPass(lit, stats);
     // Drawn once before the first speck is alive too: the driver builds its code for the pass on
@@ -284,8 +289,10 @@ int SceneDrawer::GatherAndCull(const ViewRequest& view, const ViewFrame& frame, 
         int mesh = MeshIndex(shape, detail);
         if (seeThrough)
             _transparent.push_back({distance, mesh, inst});
+        else if (IsGroundSlab(m->Shape(), model, axes))
+            _opaque[kGroundBatch].push_back({distance, mesh, inst});
         else
-            _opaque[size_t(IsGroundSlab(m->Shape(), model, axes) ? kGroundBatch : mesh)].push_back({distance, mesh, inst});
+            _opaque[size_t((radius < kSmallRadius ? kSmallBatches : kShapeBatches) + mesh)].push_back({distance, mesh, inst});
     }
     _bandLow = bandLow - 0.1f;
     _bandHigh = bandHigh + 0.1f;

@@ -50,10 +50,13 @@ private:
     };
     // Each shape in its levels of detail: mesh index = shape * kMeshDetailCount + detail.
     static constexpr int kMeshCount = kPrimitiveShapeCount * kMeshDetailCount;
-    // The opaque shapes in one batch per mesh, and the ground's slabs in a batch of their own,
-    // drawn last: what stands on the ground hides much of it, and a hidden pixel costs nothing.
-    static constexpr int kGroundBatch = kMeshCount;
-    static constexpr int kOpaqueBatches = kMeshCount + 1;
+    // The opaque shapes in one batch per mesh, the small ones (their shadow looked up per vertex)
+    // apart from the others, and the ground's slabs in a batch of their own, drawn last: what
+    // stands on the ground hides much of it, and a hidden pixel costs nothing.
+    static constexpr int kSmallBatches = 0;
+    static constexpr int kShapeBatches = kMeshCount;
+    static constexpr int kGroundBatch = 2 * kMeshCount;
+    static constexpr int kOpaqueBatches = 2 * kMeshCount + 1;
 
     bool EnsureResources();
     void Abandon();
@@ -75,8 +78,9 @@ private:
     void BeginViewPass(const ViewRequest& view, const SceneLook& look);
     void SetLitUniforms(const LitProgram& lit, const ViewRequest& view, const ViewFrame& frame,
                         const ShadowFit& shadow, const Light* light, const SceneLook& look);
-    // Starts with the shapes' program in use; the ground's blocks come last, with `ground`.
-    void DrawOpaquePass(const LitProgram& ground, RenderStats& stats);
+    // Each group of batches with its program: the small shapes, the others, the ground's blocks.
+    void DrawOpaquePass(const LitProgram& small, const LitProgram& shapes, const LitProgram& ground,
+                        RenderStats& stats);
     void DrawSkyPass(const ViewRequest& view, const ViewFrame& frame, const SceneLook& look, RenderStats& stats);
     void DrawTransparentPass(const LitProgram& lit, RenderStats& stats);
     void DrawParticlePass(const ParticlePool& particles, const ViewRequest& view, const ViewFrame& frame,
@@ -92,8 +96,9 @@ private:
     Log& _log;
     uint64_t _generation = 0;
     bool _failed = false;
-    // The shapes and the ground's blocks, each with and without shadows.
-    LitProgram _lit, _litPlain, _ground, _groundPlain;
+    // The shapes and the ground's blocks, each with and without shadows; the small shapes'
+    // shadows per vertex.
+    LitProgram _lit, _litPlain, _ground, _groundPlain, _small;
     ShadowProgram _shadow;
     SkyProgram _sky;
     ParticleProgram _particles;

@@ -6,13 +6,15 @@ namespace shaders {
 // The sun and ambient light, which do not change across a flat face, are worked out per vertex
 // (software GL pays for every pixel). The sky's rim and the sun's highlight follow the view: on
 // the ground (GROUND) they are worked out per pixel, so its big flat blocks shade evenly across
-// their joins; the shapes standing on it have small faces, and take them per vertex too.
+// their joins; the shapes standing on it have small faces, and take them per vertex too. Small
+// shapes (VERTEX_SHADOW: the runners' limbs, coins) look up their shadow per vertex as well, so
+// their pixels only blend a colour and the fog.
 //
 // The ground's blocks are told apart on the CPU and drawn with GROUND: the tops get a pattern of
 // soft bands across the run every two units, which stream past when the player runs, and light
 // kerbs along their two long sides.
 
-// In both stages: the light that follows the view.
+// In both stages: the light that follows the view, and the shadow.
 const char* const kLitShading = R"(
 // What is the same all over each of the ground's flat faces is handed on flat: software GL then
 // does not interpolate it at every pixel.
@@ -21,9 +23,14 @@ const char* const kLitShading = R"(
 #else
 #define FACE
 #endif
+#if !defined(NO_SHADOWS) && !defined(VERTEX_SHADOW)
+#define PIXEL_SHADOW
+#endif
 uniform vec3 uLightDir;        // the way the light travels
 uniform vec3 uLightColor;      // times its intensity
 uniform vec3 uSkyTop;
+uniform vec2 uShadowFade;      // where shadows start to fade, 1 / the depth over which they go
+uniform sampler2DShadow uShadowMap;
 
 // Adds the sky's rim to `base` (ambient and glow) and returns the fully lit colour: base, the
 // sunlight `direct` and the highlight, through a soft shoulder instead of a hard clip so bright
@@ -40,6 +47,15 @@ vec3 Shade(vec3 n, vec3 viewDir, inout vec3 base, vec3 direct)
     vec3 lit = base + direct + specular * uLightColor;
     vec3 over = max(lit - 0.8, 0.0);
     return min(lit, 0.8) + 0.2 * over / (over + 0.2);
+}
+
+// Between the unlit base and the fully lit colour: `sunlit` is what the shadow map says (1 where
+// the sun gets through), `strength` how dark a shadow is there, and past the shadows' reach
+// they fade out.
+vec3 InShadow(vec3 base, vec3 lit, float sunlit, float strength, float depth)
+{
+    float fade = clamp((depth - uShadowFade.x) * uShadowFade.y, 0.0, 1.0);
+    return base + (lit - base) * (1.0 - (1.0 - sunlit) * strength * (1.0 - fade));
 }
 )";
 
@@ -62,10 +78,12 @@ uniform vec3 uCameraPos;
 uniform vec3 uCameraForward;
 
 FACE out vec3 vBase;  // what shadows leave alone: ambient and glow (and on shapes the rim)
-FACE out vec3 vLit;   // shapes: the fully lit colour; the ground: the sunlight, dimmed in shadow
-out vec3 vShadowPos;  // in the shadow map: x, y in 0..1 and the depth to compare
+FACE out vec3 vLit;   // shapes: the fully lit colour (in its shadow); the ground: the sunlight
 out float vDepth;     // distance in front of the camera
 FACE out vec2 vAlphaShadow;  // opacity, how much a shadow darkens
+#ifdef PIXEL_SHADOW
+out vec3 vShadowPos;  // in the shadow map: x, y in 0..1 and the depth to compare
+#endif
 #ifdef GROUND
 flat out vec3 vNormal;
 out vec3 vToEye;      // from the surface to the camera
@@ -87,6 +105,11 @@ void main()
     vec3 base = aColor.rgb * uAmbient * (0.825 + 0.175 * n.y) + aEmissive.rgb;
     vec3 direct = aColor.rgb * diffuse * uLightColor;
     vec3 toEye = uCameraPos - world.xyz;
+    vDepth = dot(-toEye, uCameraForward);
+    // Faces turned from the sun take no shadow: they are unlit already.
+    vAlphaShadow = vec2(aColor.a, ndl >= 0.0 ? uShadowStrength : 0.0);
+    // Looking up the shadow a little off the surface keeps it from shadowing itself.
+    vec3 shadowPos = (uLightViewProj * vec4(world.xyz + n * uNormalBias, 1.0)).xyz;
 #ifdef GROUND
     vBase = base;
     vLit = direct;
@@ -99,11 +122,12 @@ void main()
     vLit = Shade(n, normalize(toEye), base, direct);
     vBase = base;
 #endif
-    // Faces turned from the sun take no shadow: they are unlit already.
-    vDepth = dot(-toEye, uCameraForward);
-    vAlphaShadow = vec2(aColor.a, ndl >= 0.0 ? uShadowStrength : 0.0);
-    // Looking up the shadow a little off the surface keeps it from shadowing itself.
-    vShadowPos = (uLightViewProj * vec4(world.xyz + n * uNormalBias, 1.0)).xyz;
+#ifdef VERTEX_SHADOW
+    vLit = InShadow(base, vLit, texture(uShadowMap, shadowPos), vAlphaShadow.y, vDepth);
+#endif
+#ifdef PIXEL_SHADOW
+    vShadowPos = shadowPos;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -111,24 +135,24 @@ void main()
 const char* const kLitFragment = R"(
 FACE in vec3 vBase;
 FACE in vec3 vLit;
-in vec3 vShadowPos;
 in float vDepth;
 FACE in vec2 vAlphaShadow;
+#ifdef PIXEL_SHADOW
+in vec3 vShadowPos;
+#endif
 #ifdef GROUND
 flat in vec3 vNormal;
 in vec3 vToEye;
 in vec3 vSlab;
 #endif
 
-uniform vec2 uShadowFade;      // where shadows start to fade, 1 / the depth over which they go
 uniform vec2 uShadowTexel;
-uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;        // start, 1 / (end - start); 0 when there is no fog
 
 out vec4 fragColor;
 
-#ifndef NO_SHADOWS
+#ifdef PIXEL_SHADOW
 // How lit the pixel is, from one bilinear comparison. The four pixels of each 2x2 block look a
 // little apart on a rotated grid, so together they soften the edge as four lookups would, for
 // the price of one. No branches: software GL pays dearly for them.
@@ -164,17 +188,12 @@ void main()
     vec3 base = vBase;
 #ifdef GROUND
     // The normal is not normalised again: the ground's faces are flat, each with one unit normal.
-    vec3 lit = Shade(vNormal, normalize(vToEye), base, vLit);
+    vec3 colour = Shade(vNormal, normalize(vToEye), base, vLit);
 #else
-    vec3 lit = vLit;
+    vec3 colour = vLit;
 #endif
-#ifdef NO_SHADOWS
-    vec3 colour = lit;
-#else
-    // A pixel in shadow moves from the fully lit colour towards the unlit base.
-    float fade = clamp((vDepth - uShadowFade.x) * uShadowFade.y, 0.0, 1.0);
-    float shadow = 1.0 - (1.0 - Lit()) * vAlphaShadow.y * (1.0 - fade);
-    vec3 colour = base + (lit - base) * shadow;
+#ifdef PIXEL_SHADOW
+    colour = InShadow(base, colour, Lit(), vAlphaShadow.y, vDepth);
 #endif
 #ifdef GROUND
     vec2 ground = Ground();
