@@ -15,6 +15,7 @@ float ParticlePool::Next()
 void ParticlePool::Emit(const ParticleBurst& burst)
 {
     const int count = std::clamp(burst.count, 0, kCapacity);
+    if (count > 0) ++_changes;
     const float upward = math::Clamp01(burst.upward);
     for (int i = 0; i < count; ++i) {
         int slot = _count;
@@ -49,6 +50,7 @@ void ParticlePool::Emit(const ParticleBurst& burst)
 void ParticlePool::Update(float dt)
 {
     if (!(dt >= 0.0f)) dt = 0.0f;
+    if (_count > 0 && dt > 0.0f) ++_changes;
     const float keep = std::max(0.0f, 1.0f - dt);
     int alive = 0;
     for (int i = 0; i < _count; ++i) {

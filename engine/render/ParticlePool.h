@@ -42,6 +42,9 @@ public:
     void Clear() { _count = 0; }
 
     int Count() const { return _count; }
+    // Counts up whenever what the specks show changes: a burst, or a step that moved living ones
+    // (a paused game steps them by 0 and they stand still).
+    uint64_t Changes() const { return _changes; }
     const Instance* Instances() const { return _instances.data(); }
 
 private:
@@ -61,4 +64,5 @@ private:
     int _count = 0;
     uint32_t _state = 0x9e3779b9u;
     uint32_t _births = 0;
+    uint64_t _changes = 0;
 };

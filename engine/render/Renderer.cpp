@@ -231,7 +231,7 @@ void Renderer::DrawFrame()
     std::optional<ViewRequest> view;
     if (main) view = MakeView(*main, framebuffer, width, height);
     const SceneLook look = ResolveLook(Settings());
-    const bool sceneRepeats = hidden || (view && _still->Repeats(*view, look, MainLight(), _meshes, _particles.Count() > 0));
+    const bool sceneRepeats = hidden || (view && _still->Repeats(*view, look, MainLight(), _meshes, _particles.Changes()));
     bool overlaysRepeat = sceneRepeats;
     for (size_t i = firstOverlay; overlaysRepeat && i < _overlays.size(); ++i)
         overlaysRepeat = _overlays[i]->RepeatsLastFrame(width, height);

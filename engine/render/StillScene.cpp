@@ -7,7 +7,7 @@
 #include <utility>
 
 bool StillScene::Repeats(const ViewRequest& view, const SceneLook& look, const Light* light,
-                         const std::vector<MeshRenderer*>& meshes, bool specksFlying)
+                         const std::vector<MeshRenderer*>& meshes, uint64_t specksChanges)
 {
     std::swap(_view, _previousView);
     std::swap(_shapes, _previousShapes);
@@ -27,6 +27,7 @@ bool StillScene::Repeats(const ViewRequest& view, const SceneLook& look, const L
     v.skyBottom = look.skyBottom;
     v.fogColor = look.fogColor;
     v.fog = {look.fogStart, look.fogEnd, look.fog ? 1.0f : 0.0f};
+    v.specksChanges = specksChanges;
     v.light = light;
     if (light) {
         v.lightColor = light->Color() * light->Intensity();
@@ -48,7 +49,7 @@ bool StillScene::Repeats(const ViewRequest& view, const SceneLook& look, const L
         _shapes.push_back(s);
     }
 
-    const bool repeats = _havePrevious && !specksFlying && _view == _previousView && _shapes == _previousShapes;
+    const bool repeats = _havePrevious && _view == _previousView && _shapes == _previousShapes;
     _havePrevious = true;
     return repeats;
 }

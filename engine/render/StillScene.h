@@ -1,9 +1,9 @@
 #pragma once
 // StillScene (internal to engine/render): tells whether the main view would draw exactly what it
 // drew the frame before: the same camera, look and light, the same shapes in the same places and
-// colours, and no feedback specks flying. A paused level behind its menu is such a scene; its
-// picture can then be kept and shown again instead of drawn again. Keeps its lists between
-// frames, so it allocates nothing once they have grown. Main thread only.
+// colours, and the feedback specks where they were. A paused level behind its menu is such a
+// scene; its picture can then be kept and shown again instead of drawn again. Keeps its lists
+// between frames, so it allocates nothing once they have grown. Main thread only.
 
 #include "engine/core/Math.h"
 #include "engine/render/SceneView.h"
@@ -18,7 +18,7 @@ class StillScene {
 public:
     // Notes this frame's view and answers whether it repeats the one noted before.
     bool Repeats(const ViewRequest& view, const SceneLook& look, const Light* light,
-                 const std::vector<MeshRenderer*>& meshes, bool specksFlying);
+                 const std::vector<MeshRenderer*>& meshes, uint64_t specksChanges);
     // The next frame counts as changed whatever it shows (the kept picture is gone).
     void Forget() { _havePrevious = false; }
 
@@ -47,6 +47,7 @@ private:
         Vector4 lightColor{0.0f};
         Vector3 lightDirection{0.0f};
         Vector4 lightShadow{0.0f};  // on, strength, distance, resolution
+        uint64_t specksChanges = 0;
         bool operator==(const ViewStamp&) const = default;
     };
 

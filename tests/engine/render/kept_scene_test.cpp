@@ -159,4 +159,28 @@ TEST_F(KeptScene, AFrameWhoseSceneAndOverlaysRepeatIsShownWholeWithoutDrawingThe
     renderer->RemoveOverlay(&corner);
 }
 
+TEST_F(KeptScene, SpecksStandingStillInAPausedGameAreKeptWithTheScene)
+{
+    // An overlay that never says it repeats: the frame is never kept whole, only its scene.
+    struct Busy : RenderOverlay {
+        void DrawOverlay(int, int) override {}
+    } busy;
+    renderer->AddOverlay(&busy);
+    renderer->Particles().Emit(ParticleBurst{{0, 1, -2}, 40});
+    Frame();
+    world->GetTime().SetTimeScale(0.0f);
+    Frame();
+    const int64_t kept = renderer->KeptSceneFrames();
+    Image paused = Frame();
+    Image later = Frame();
+    EXPECT_GT(renderer->Particles().Count(), 0);
+    EXPECT_EQ(renderer->KeptSceneFrames(), kept + 2);
+    EXPECT_LE(MaxDifference(paused, later), 1);
+
+    world->GetTime().SetTimeScale(1.0f);
+    Frame();
+    EXPECT_EQ(renderer->KeptSceneFrames(), kept + 2) << "moving again";
+    renderer->RemoveOverlay(&busy);
+}
+
 }  // namespace
