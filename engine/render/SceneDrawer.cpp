@@ -198,8 +198,9 @@ bool SceneDrawer::Draw(const ViewRequest& view, const std::vector<MeshRenderer*>
     const LitProgram& lit = shadow.on ? _lit : _litPlain;
     const LitProgram& small = shadow.on ? _small : _litPlain;
     const LitProgram& ground = shadow.on ? _ground : _groundPlain;
-    for (const LitProgram* p : {&small, &ground, &lit}) SetLitUniforms(*p, view, frame, shadow, light, look);
-    DrawOpaquePass(small, lit, ground, stats);
+    const LitProgram& farGround = _groundPlain;
+    for (const LitProgram* p : {&small, &ground, &farGround, &lit}) SetLitUniforms(*p, view, frame, shadow, light, look);
+    DrawOpaquePass({small, lit, ground, farGround}, stats);
     if (view.clearToSky) DrawSkyPass(view, frame, look, stats);
     DrawTransparentPass(lit, stats);
     // Drawn once before the first speck is alive too: the driver builds its code for the pass on
@@ -246,6 +247,12 @@ int SceneDrawer::GatherAndCull(const ViewRequest& view, const ViewFrame& frame, 
     float bandLow = 1e30f, bandHigh = -1e30f;
     // Last frame's lowest drawn shape: nothing below it can take a shadow.
     const float reachLow = _bandLow < _bandHigh ? _bandLow : -1e30f;
+    // Wholly deeper in the view than shadows reach, where they have faded out: such a shape looks
+    // the same without reading the shadow map per pixel.
+    const Vector3 forward = view.rotation * Vector3(0.0f, 0.0f, 1.0f);
+    auto pastShadows = [&](const Vector3& centre, float radius) {
+        return glm::dot(centre - view.position, forward) - radius > shadow.far;
+    };
     for (MeshRenderer* m : meshes) {
         const GameObject& object = m->GetGameObject();
         if (((static_cast<unsigned>(view.cullingMask) >> object.Layer()) & 1u) == 0) continue;
@@ -290,9 +297,11 @@ int SceneDrawer::GatherAndCull(const ViewRequest& view, const ViewFrame& frame, 
         if (seeThrough)
             _transparent.push_back({distance, mesh, inst});
         else if (IsGroundSlab(m->Shape(), model, axes))
-            _opaque[kGroundBatch].push_back({distance, mesh, inst});
+            _opaque[pastShadows(centre, radius) ? kFarGroundBatch : kGroundBatch].push_back({distance, mesh, inst});
+        else if (radius < kSmallRadius || pastShadows(centre, radius))
+            _opaque[size_t(kSmallBatches + mesh)].push_back({distance, mesh, inst});
         else
-            _opaque[size_t((radius < kSmallRadius ? kSmallBatches : kShapeBatches) + mesh)].push_back({distance, mesh, inst});
+            _opaque[size_t(kShapeBatches + mesh)].push_back({distance, mesh, inst});
     }
     _bandLow = bandLow - 0.1f;
     _bandHigh = bandHigh + 0.1f;

@@ -50,13 +50,15 @@ private:
     };
     // Each shape in its levels of detail: mesh index = shape * kMeshDetailCount + detail.
     static constexpr int kMeshCount = kPrimitiveShapeCount * kMeshDetailCount;
-    // The opaque shapes in one batch per mesh, the small ones (their shadow looked up per vertex)
-    // apart from the others, and the ground's slabs in a batch of their own, drawn last: what
-    // stands on the ground hides much of it, and a hidden pixel costs nothing.
+    // The opaque shapes in one batch per mesh, the small ones and those past the shadows' reach
+    // (their shadow looked up per vertex) apart from the others, and the ground's slabs in
+    // batches of their own, drawn last: what stands on the ground hides much of it, and a hidden
+    // pixel costs nothing. The far ground's slabs need no shadow map.
     static constexpr int kSmallBatches = 0;
     static constexpr int kShapeBatches = kMeshCount;
     static constexpr int kGroundBatch = 2 * kMeshCount;
-    static constexpr int kOpaqueBatches = 2 * kMeshCount + 1;
+    static constexpr int kFarGroundBatch = 2 * kMeshCount + 1;
+    static constexpr int kOpaqueBatches = 2 * kMeshCount + 2;
 
     bool EnsureResources();
     void Abandon();
@@ -78,9 +80,15 @@ private:
     void BeginViewPass(const ViewRequest& view, const SceneLook& look);
     void SetLitUniforms(const LitProgram& lit, const ViewRequest& view, const ViewFrame& frame,
                         const ShadowFit& shadow, const Light* light, const SceneLook& look);
-    // Each group of batches with its program: the small shapes, the others, the ground's blocks.
-    void DrawOpaquePass(const LitProgram& small, const LitProgram& shapes, const LitProgram& ground,
-                        RenderStats& stats);
+    // Each group of batches with its program: the small shapes, the others, the ground's blocks
+    // near and far.
+    struct OpaquePrograms {
+        const LitProgram& small;
+        const LitProgram& shapes;
+        const LitProgram& ground;
+        const LitProgram& farGround;
+    };
+    void DrawOpaquePass(const OpaquePrograms& programs, RenderStats& stats);
     void DrawSkyPass(const ViewRequest& view, const ViewFrame& frame, const SceneLook& look, RenderStats& stats);
     void DrawTransparentPass(const LitProgram& lit, RenderStats& stats);
     void DrawParticlePass(const ParticlePool& particles, const ViewRequest& view, const ViewFrame& frame,

@@ -154,15 +154,15 @@ void SceneDrawer::SetLitUniforms(const LitProgram& lit, const ViewRequest& view,
     glUniform1i(lit.shadowMap, 0);
 }
 
-void SceneDrawer::DrawOpaquePass(const LitProgram& small, const LitProgram& shapes, const LitProgram& ground,
-                                 RenderStats& stats)
+void SceneDrawer::DrawOpaquePass(const OpaquePrograms& programs, RenderStats& stats)
 {
     // The ground (planes, then the slabs) last: most of it is hidden behind what stands on it.
     for (int b = 0; b < kOpaqueBatches; ++b) {
-        const int mesh = b == kGroundBatch ? MeshIndex(int(PrimitiveShape::Box), MeshDetail::Full) : b % kMeshCount;
-        if (b == kSmallBatches) glUseProgram(small.program.Id());
-        if (b == kShapeBatches) glUseProgram(shapes.program.Id());
-        if (b == kGroundBatch) glUseProgram(ground.program.Id());
+        const int mesh = b >= kGroundBatch ? MeshIndex(int(PrimitiveShape::Box), MeshDetail::Full) : b % kMeshCount;
+        if (b == kSmallBatches) glUseProgram(programs.small.program.Id());
+        if (b == kShapeBatches) glUseProgram(programs.shapes.program.Id());
+        if (b == kGroundBatch) glUseProgram(programs.ground.program.Id());
+        if (b == kFarGroundBatch) glUseProgram(programs.farGround.program.Id());
         size_t count = _opaque[size_t(b)].size();
         DrawBatch(mesh, _opaqueAt[size_t(b)], count);
         if (count) {

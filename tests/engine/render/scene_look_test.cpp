@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -147,26 +148,33 @@ TEST_F(KnownScene, EmissiveShapesGlowInTheShade)
 }
 
 // The ground's blocks (wide, flat and level) carry light kerbs along their long sides, with a
-// darker line inside; other boxes stay plain. Seen from straight above a block's long side.
+// darker line inside; other boxes stay plain. Seen from straight above a block's long side, near
+// or (narrowly framed, so the kerb is as wide on screen) from past the shadows' reach.
 TEST_F(KnownScene, OnlyTheGroundsBlocksHaveKerbs)
 {
     struct Case {
         const char* what;
         Vector3 scale;
+        float above;  // the camera's height over the block
         bool kerbs;
     };
     const Case cases[] = {
-        {"a ground block", {4.0f, 0.2f, 6.0f}, true},
-        {"a thick block", {4.0f, 1.0f, 6.0f}, false},
-        {"a narrow block", {2.0f, 0.2f, 6.0f}, false},
+        {"a ground block", {4.0f, 0.2f, 6.0f}, 2.4f, true},
+        {"a ground block past the shadows' reach", {4.0f, 0.2f, 6.0f}, 40.0f, true},
+        {"a thick block", {4.0f, 1.0f, 6.0f}, 2.4f, false},
+        {"a narrow block", {2.0f, 0.2f, 6.0f}, 2.4f, false},
     };
+    sun->SetShadowDistance(10.0f);
+    const float fieldOfView = camera->BaseFieldOfView();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const float halfWidth = c.scale.x * 0.5f, top = c.scale.y;
         const float z = -6.0f;
         GameObject& block = Shape(PrimitiveShape::Box, {0, top * 0.5f, z}, c.scale, {0.6f, 0.6f, 0.6f, 1.0f});
-        camera->GetTransform().SetPosition({halfWidth - 0.2f, top + 2.4f, z});
+        camera->GetTransform().SetPosition({halfWidth - 0.2f, top + c.above, z});
         camera->GetTransform().SetEulerAngles({90, 0, 0});
+        const float halfTan = std::tan(0.5f * fieldOfView * math::kDeg2Rad) * 2.4f / c.above;
+        camera->SetFieldOfView(2.0f * std::atan(halfTan) / math::kDeg2Rad);
         Image image = Frame();
         glm::ivec2 kerb = PixelOf(*camera, {halfWidth - 0.1f, top, z});
         glm::ivec2 line = PixelOf(*camera, {halfWidth - 0.24f, top, z});
