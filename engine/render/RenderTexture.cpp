@@ -9,7 +9,7 @@
 #include <algorithm>
 
 RenderTexture::RenderTexture(Private, int width, int height)
-    : _width(std::clamp(width, 1, 4096)), _height(std::clamp(height, 1, 4096))
+    : _width(std::clamp(width, 1, kMaxSide)), _height(std::clamp(height, 1, kMaxSide))
 {
     _colour = std::make_shared<Texture>(Texture::Private{}, _width, _height, Texture::Filter::Linear);
     _colour->_renderTarget = true;

@@ -14,7 +14,8 @@ class Texture;
 
 class RenderTexture {
 public:
-    // Sizes are clamped to [1, 4096].
+    // Sizes are clamped to [1, kMaxSide].
+    static constexpr int kMaxSide = 4096;
     static std::shared_ptr<RenderTexture> Create(int width, int height);
     ~RenderTexture();
     RenderTexture(const RenderTexture&) = delete;

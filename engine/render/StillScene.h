@@ -19,8 +19,6 @@ public:
     // Notes this frame's view and answers whether it repeats the one noted before.
     bool Repeats(const ViewRequest& view, const SceneLook& look, const Light* light,
                  const std::vector<MeshRenderer*>& meshes, uint64_t specksChanges);
-    // The next frame counts as changed whatever it shows (the kept picture is gone).
-    void Forget() { _havePrevious = false; }
 
 private:
     struct ShapeStamp {

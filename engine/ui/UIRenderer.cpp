@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/GpuContext.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/GlyphAtlas.h"
@@ -27,14 +28,11 @@ void UIRenderer::Release()
         _pictureProgram.Release();
         unsigned arrays[] = {_vao, _pictureVao};
         unsigned buffers[] = {_vbo, _ebo, _pictureVbo, _pictureEbo};
-        unsigned textures[] = {_atlasTexture, _pictureTexture};
         for (unsigned a : arrays)
             if (a) glDeleteVertexArrays(1, &a);
         for (unsigned b : buffers)
             if (b) glDeleteBuffers(1, &b);
-        for (unsigned t : textures)
-            if (t) glDeleteTextures(1, &t);
-        if (_pictureFramebuffer) glDeleteFramebuffers(1, &_pictureFramebuffer);
+        if (_atlasTexture) glDeleteTextures(1, &_atlasTexture);
     }
     ForgetGpuObjects();
 }
@@ -47,8 +45,7 @@ void UIRenderer::ForgetGpuObjects()
     _vao = _vbo = _ebo = _atlasTexture = 0;
     _vboBytes = _eboBytes = 0;
     _atlasGeneration = 0;
-    _pictureFramebuffer = _pictureTexture = _pictureVao = _pictureVbo = _pictureEbo = 0;
-    _pictureWidth = _pictureHeight = 0;
+    _pictureVao = _pictureVbo = _pictureEbo = 0;
     _pictureValid = false;
     _havePrevious = false;
 }
@@ -210,7 +207,7 @@ void UIRenderer::DrawPrepared()
         // The second frame alike: draw it once more, into the picture kept from now on.
         GLint screen = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
-        glBindFramebuffer(GL_FRAMEBUFFER, _pictureFramebuffer);
+        _picture->Bind();
         if (clearCover)
             glClearColor(key.clearColor.r, key.clearColor.g, key.clearColor.b, 1.0f);
         else
@@ -314,33 +311,15 @@ void UIRenderer::DrawBatch(int framebufferWidth, int framebufferHeight)
 
 bool UIRenderer::EnsurePicture(int width, int height)
 {
-    if (_pictureFramebuffer && width == _pictureWidth && height == _pictureHeight) return true;
-    if (!_pictureTexture) glGenTextures(1, &_pictureTexture);
-    if (!_pictureFramebuffer) glGenFramebuffers(1, &_pictureFramebuffer);
-    glBindTexture(GL_TEXTURE_2D, _pictureTexture);
-    // Laid over the screen pixel for pixel.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
-
+    if (width > RenderTexture::kMaxSide || height > RenderTexture::kMaxSide) return false;  // drawn directly
+    if (!_picture || _picture->Width() != width || _picture->Height() != height)
+        _picture = RenderTexture::Create(width, height);
     GLint screen = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
-    glBindFramebuffer(GL_FRAMEBUFFER, _pictureFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _pictureTexture, 0);
-    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    // Made on first bind; when it cannot be had, the UI is drawn directly every frame instead.
+    const bool ready = _picture->Bind();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
-    if (!complete) {
-        // Drawn directly every frame instead.
-        glDeleteFramebuffers(1, &_pictureFramebuffer);
-        _pictureFramebuffer = 0;
-        return false;
-    }
-    _pictureWidth = width;
-    _pictureHeight = height;
-    return true;
+    return ready;
 }
 
 void UIRenderer::BuildPictureQuads(int width, int height)
@@ -413,7 +392,7 @@ void UIRenderer::DrawPicture(int framebufferWidth, int framebufferHeight)
     glUseProgram(_pictureProgram.Id());
     glUniform2f(_pictureScreenUniform, static_cast<float>(framebufferWidth), static_cast<float>(framebufferHeight));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _pictureTexture);
+    glBindTexture(GL_TEXTURE_2D, _picture->GetTexture()->GlId());
     glBindVertexArray(_pictureVao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_pictureIndices.size()), GL_UNSIGNED_INT, nullptr);
     RestoreState();

@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+class RenderTexture;
 class Texture;
 class UISystem;
 struct UIElement;
@@ -88,9 +89,7 @@ private:
     };
     FrameKey _previousKey;
     bool _havePrevious = false;
-    unsigned _pictureFramebuffer = 0;
-    unsigned _pictureTexture = 0;
-    int _pictureWidth = 0, _pictureHeight = 0;
+    std::shared_ptr<RenderTexture> _picture;
     bool _pictureValid = false;
     bool _pictureOpaque = false;  // under a clear cover: the picture replaces the whole screen
     Vector4 _pictureClearColor{0.0f};
